@@ -1,0 +1,74 @@
+// ZevConfigFile: line rules of the settings files.
+#include "app/config_file.h"
+
+#include <strings.h>
+
+#include <cstdio>
+
+#include "app/file_access.h"
+#include "app/logging.h"
+
+namespace {
+
+// Reads one line; the terminator ('\n', '\r' or NUL) stays part of it. False at end of file
+// with nothing read.
+bool readConfigLine(FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        line.push_back(static_cast<char>(c));
+        if (c == '\n' || c == '\r' || c == '\0') break;
+    }
+    return !line.empty();
+}
+
+}  // namespace
+
+bool ZevConfigFile::load(const char* path) {
+    std::string resolved;
+    FILE* f = nullptr;
+    if (resolveFilePath(path, resolved)) f = std::fopen(resolved.c_str(), "r");
+    if (!f) {
+        reportError("Cannot Load : %s", path);
+        return false;
+    }
+    keys_.clear();
+    std::string line;
+    while (readConfigLine(f, line)) {
+        if (line.size() <= 2) continue;
+        while (!line.empty() && static_cast<unsigned char>(line.back()) < 33) line.pop_back();
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        keys_.pushFront(Key{line.substr(0, eq), line.substr(eq + 1)});
+    }
+    std::fclose(f);
+    fileName_ = path;
+    return true;
+}
+
+ZevConfigFile::Key* ZevConfigFile::find(const char* name) const {
+    for (Key& key : keys_)
+        if (strcasecmp(key.name.c_str(), name) == 0) return &key;
+    return nullptr;
+}
+
+bool ZevConfigFile::get(const char* name, std::string& value) const {
+    const Key* key = find(name);
+    if (!key) return false;
+    value = key->value;
+    return true;
+}
+
+bool ZevConfigFile::set(const char* name, const char* value) {
+    Key* key = find(name);
+    if (!key) return false;
+    key->value = value;
+    return true;
+}
+
+bool ZevConfigFile::save(const char* path) const {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return false;
+    for (const Key& key : keys_) std::fprintf(f, "%s=%s\n", key.name.c_str(), key.value.c_str());
+    return std::fclose(f) == 0;
+}

@@ -1,0 +1,36 @@
+// ZevConfigFile: the key=value reader and writer of config.ini and theme.ini.
+#pragma once
+#include <string>
+
+#include "app/zev_list.h"
+
+class ZevConfigFile {
+public:
+    struct Key {
+        std::string name;
+        std::string value;
+    };
+
+    ZevConfigFile() = default;
+    virtual ~ZevConfigFile() = default;
+
+    // Resolves `path` (plain or "zip:") and reads its key lines, replacing the keys held so
+    // far. A file that cannot be opened goes to the error reporter with "Cannot Load : <path>"
+    // (fatal unless the reporter's fatal switch is off, then false).
+    bool load(const char* path);
+    // Copies the value of the first key named `name` (ignoring case); false when absent.
+    bool get(const char* name, std::string& value) const;
+    // Replaces the value of an existing key; false and nothing added when the key is absent.
+    bool set(const char* name, const char* value);
+    // Writes every key as "name=value" in list order (newest first) to the plain `path`.
+    bool save(const char* path) const;
+
+    const std::string& fileName() const { return fileName_; }
+    size_t keyCount() const { return keys_.size(); }
+
+private:
+    Key* find(const char* name) const;
+
+    ZevList<Key> keys_;
+    std::string fileName_;
+};

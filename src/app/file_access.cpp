@@ -1,0 +1,205 @@
+// Plain and zip-archive data paths, with the loose-file override and a private temporary file.
+#include "app/file_access.h"
+
+#include <SDL/SDL.h>
+#include <minizip/unzip.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct ArchivePath {
+    std::string archive;
+    std::string entry;
+};
+
+// Splits "zip:A,E" at the last comma; false when there is no comma.
+bool splitArchivePath(const char* path, ArchivePath& out) {
+    std::string rest(path + 4);
+    size_t comma = rest.rfind(',');
+    if (comma == std::string::npos) return false;
+    out.archive = rest.substr(0, comma);
+    out.entry = rest.substr(comma + 1);
+    return true;
+}
+
+std::string withForwardSlashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+bool fileExists(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Opens the archive and makes the named entry current and open; null on failure.
+unzFile openArchiveEntry(const ArchivePath& ap) {
+    unzFile zip = unzOpen(ap.archive.c_str());
+    if (!zip) return nullptr;
+    // 2: case-insensitive name comparison.
+    if (unzLocateFile(zip, ap.entry.c_str(), 2) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return nullptr;
+    }
+    return zip;
+}
+
+std::string tempDirectory;
+
+void removeTempDirectory() {
+    if (tempDirectory.empty()) return;
+    std::remove((tempDirectory + "/SDL.tmp").c_str());
+    rmdir(tempDirectory.c_str());
+    tempDirectory.clear();
+}
+
+// A read-only memory stream whose close frees the entry buffer it reads from.
+int writeMemory(SDL_RWops*, const void*, int, int) { return -1; }
+
+struct OwnedBuffer {
+    unsigned char* base;
+    size_t size;
+    size_t pos;
+};
+
+int seekMemory(SDL_RWops* rw, int offset, int whence) {
+    auto* b = static_cast<OwnedBuffer*>(rw->hidden.unknown.data1);
+    long target = whence == RW_SEEK_SET ? offset
+                : whence == RW_SEEK_CUR ? static_cast<long>(b->pos) + offset
+                                        : static_cast<long>(b->size) + offset;
+    if (target < 0) target = 0;
+    if (target > static_cast<long>(b->size)) target = static_cast<long>(b->size);
+    b->pos = static_cast<size_t>(target);
+    return static_cast<int>(b->pos);
+}
+
+int readMemory(SDL_RWops* rw, void* ptr, int size, int maxnum) {
+    auto* b = static_cast<OwnedBuffer*>(rw->hidden.unknown.data1);
+    if (size <= 0 || maxnum <= 0) return 0;
+    size_t available = (b->size - b->pos) / static_cast<size_t>(size);
+    size_t count = std::min(available, static_cast<size_t>(maxnum));
+    std::memcpy(ptr, b->base + b->pos, count * static_cast<size_t>(size));
+    b->pos += count * static_cast<size_t>(size);
+    return static_cast<int>(count);
+}
+
+int closeOwnedBuffer(SDL_RWops* rw) {
+    auto* b = static_cast<OwnedBuffer*>(rw->hidden.unknown.data1);
+    std::free(b->base);
+    delete b;
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* streamOverOwnedBuffer(unsigned char* data, size_t size) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        std::free(data);
+        return nullptr;
+    }
+    rw->seek = seekMemory;
+    rw->read = readMemory;
+    rw->write = writeMemory;
+    rw->close = closeOwnedBuffer;
+    rw->hidden.unknown.data1 = new OwnedBuffer{data, size, 0};
+    return rw;
+}
+
+}  // namespace
+
+bool isArchivePath(const char* path) {
+    return path && std::strlen(path) >= 4 && strncasecmp(path, "zip:", 4) == 0;
+}
+
+const std::string& privateTempDirectory() {
+    if (tempDirectory.empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/quorvane-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data())) {  // mkdtemp creates the directory with mode 0700
+            tempDirectory = buffer.data();
+            std::atexit(removeTempDirectory);
+        }
+    }
+    return tempDirectory;
+}
+
+bool resolveFilePath(const char* path, std::string& fileName) {
+    if (!path) return false;
+    if (!isArchivePath(path)) {
+        fileName = path;
+        return true;
+    }
+    ArchivePath ap;
+    if (!splitArchivePath(path, ap)) return false;
+    std::string loose = withForwardSlashes(ap.entry);
+    if (fileExists(loose)) {
+        fileName = loose;
+        return true;
+    }
+    const std::string& dir = privateTempDirectory();
+    if (dir.empty()) return false;
+    unzFile zip = openArchiveEntry(ap);
+    if (!zip) return false;
+    std::string tempName = dir + "/SDL.tmp";
+    FILE* out = std::fopen(tempName.c_str(), "wb");
+    bool ok = out != nullptr;
+    char chunk[4096];
+    while (ok) {
+        int n = unzReadCurrentFile(zip, chunk, sizeof chunk);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = std::fwrite(chunk, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
+    }
+    if (out && std::fclose(out) != 0) ok = false;
+    unzCloseCurrentFile(zip);
+    unzClose(zip);
+    if (!ok) return false;
+    fileName = tempName;
+    return true;
+}
+
+SDL_RWops* openReadStream(const char* path) {
+    if (!path) return nullptr;
+    if (!isArchivePath(path)) return SDL_RWFromFile(withForwardSlashes(path).c_str(), "rb");
+    ArchivePath ap;
+    if (!splitArchivePath(path, ap)) return nullptr;
+    std::string loose = withForwardSlashes(ap.entry);
+    if (fileExists(loose)) return SDL_RWFromFile(loose.c_str(), "rb");
+    unzFile zip = openArchiveEntry(ap);
+    if (!zip) return nullptr;
+    unz_file_info info;
+    SDL_RWops* rw = nullptr;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+        size_t size = info.uncompressed_size;
+        // One extra byte so that an empty entry still gets a valid buffer.
+        auto* data = static_cast<unsigned char*>(std::malloc(size + 1));
+        if (data) {
+            size_t got = 0;
+            while (got < size) {
+                int n = unzReadCurrentFile(zip, data + got, static_cast<unsigned>(std::min<size_t>(size - got, 1u << 20)));
+                if (n <= 0) break;
+                got += static_cast<size_t>(n);
+            }
+            if (got == size)
+                rw = streamOverOwnedBuffer(data, size);
+            else
+                std::free(data);
+        }
+    }
+    unzCloseCurrentFile(zip);
+    unzClose(zip);
+    return rw;
+}
