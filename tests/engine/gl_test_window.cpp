@@ -1,0 +1,81 @@
+// A shared window for the engine's rendering tests: opened once per test program.
+#include "gl_test_window.h"
+
+#include <GL/glu.h>
+#include <SDL/SDL.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+GLScreen* testScreen() {
+    static GLScreen screen;
+    static int state = 0;  // 0 untried, 1 open, -1 failed
+    if (state == 0) {
+        state = -1;
+        if (getenv("DISPLAY") && openVideoMode(screen, 320, 240, 0)) state = 1;
+    }
+    return state == 1 ? &screen : nullptr;
+}
+
+void resetGLState() {
+    static GLScreen* screen = nullptr;
+    if (!screen) screen = testScreen();
+    if (!screen) return;
+    setDefaultGLState(*screen);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+std::vector<unsigned char> readFrame(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+Rgb pixelAt(int x, int y) {
+    unsigned char p[3] = {0, 0, 0};
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, viewport[3] - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+bool writeFramePng(const std::string& path) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int width = viewport[2], height = viewport[3];
+    std::vector<unsigned char> pixels = readFrame(width, height);
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int j = height - 1; j >= 0; --j) png_write_row(png, &pixels[static_cast<size_t>(j) * width * 3]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+    return true;
+}
+
+std::string scratchDirectory() {
+    static std::string dir;
+    if (dir.empty()) {
+        char templ[] = "/tmp/qv-engine-test-XXXXXX";
+        const char* made = mkdtemp(templ);
+        dir = made ? made : "/tmp";
+    }
+    return dir;
+}
