@@ -32,3 +32,16 @@ void resumeMusic();
 void stopMusic();
 // Runs the music fade state machine; called once per frame with the frame step.
 void updateMusic(float frameStep);
+
+// What the music fader is doing.
+enum MusicState { MusicSilent = 0, MusicPlaying = 1, MusicFadingIn = 2, MusicFadingOut = 3 };
+
+class ZevModule;
+
+// Read-only views of the fader, for tests and diagnostics.
+float musicVolume();
+MusicState musicState();
+int currentTrack();
+int nextTrack();
+// The module playing now, or null.
+ZevModule* currentModule();

@@ -1,0 +1,137 @@
+// libmikmod's software mixer played through SDL 1.2 audio, and an MREADER over SDL_RWops.
+#include "sound/sdl_mikmod.h"
+
+#include <SDL/SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+bool ready = false;
+bool registered = false;
+
+// The library's driver list is a linked chain through the driver records themselves, so
+// each driver and loader may be registered once per process only.
+void registerOnce() {
+    if (registered) return;
+    MikMod_RegisterDriver(&drv_nos);
+    MikMod_RegisterLoader(&load_xm);
+    MikMod_RegisterLoader(&load_mod);
+    registered = true;
+}
+
+// The no-sound driver only keeps the library's mixer state; the mixing itself happens here,
+// on SDL's audio thread, which also advances the module player one tick at a time.
+void mixAudio(void*, Uint8* stream, int length) {
+    VC_WriteBytes(reinterpret_cast<SBYTE*>(stream), static_cast<ULONG>(length));
+}
+
+// An MREADER reading an SDL_RWops. The library passes absolute offsets to Seek and expects
+// end of file as soon as the position reaches the end of the data.
+struct RWopsReader {
+    MREADER core;
+    SDL_RWops* stream;
+    long size;
+};
+
+RWopsReader* self(MREADER* reader) { return reinterpret_cast<RWopsReader*>(reader); }
+
+int readerSeek(MREADER* reader, long offset, int whence) {
+    return SDL_RWseek(self(reader)->stream, static_cast<int>(offset), whence) < 0 ? -1 : 0;
+}
+
+long readerTell(MREADER* reader) { return SDL_RWtell(self(reader)->stream); }
+
+BOOL readerRead(MREADER* reader, void* buffer, size_t count) {
+    if (count == 0) return 1;
+    return SDL_RWread(self(reader)->stream, buffer, 1, static_cast<int>(count)) == static_cast<int>(count);
+}
+
+int readerGet(MREADER* reader) {
+    unsigned char byte = 0;
+    if (SDL_RWread(self(reader)->stream, &byte, 1, 1) != 1) return EOF;
+    return byte;
+}
+
+BOOL readerEof(MREADER* reader) { return SDL_RWtell(self(reader)->stream) >= self(reader)->size; }
+
+// Fills `reader` for `stream`, positioned at its start; false when the stream cannot seek.
+bool openReader(RWopsReader& reader, SDL_RWops* stream) {
+    reader.core = MREADER{readerSeek, readerTell, readerRead, readerGet, readerEof, 0, 0};
+    reader.stream = stream;
+    int start = SDL_RWtell(stream);
+    int end = SDL_RWseek(stream, 0, RW_SEEK_END);
+    if (start < 0 || end < 0 || SDL_RWseek(stream, start, RW_SEEK_SET) < 0) return false;
+    reader.size = end;
+    return true;
+}
+
+}  // namespace
+
+bool SDLMikMod_Init(int frequency, int bufferSamples, int effectVoices, int mixQuality) {
+    if (ready) return true;
+    registerOnce();
+    md_device = 0;
+    md_mixfreq = static_cast<UWORD>(frequency);
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
+    if (mixQuality & 1) md_mode |= DMODE_INTERP;
+    if (mixQuality & 2) md_mode |= DMODE_HQMIXER;
+    md_reverb = 0;
+    md_pansep = 128;
+    if (MikMod_Init("")) {
+        std::fprintf(stderr, "SDLMikMod_Init: %s\n", MikMod_strerror(MikMod_errno));
+        return false;
+    }
+    if (MikMod_SetNumVoices(-1, effectVoices) || MikMod_EnableOutput()) {
+        std::fprintf(stderr, "SDLMikMod_Init: %s\n", MikMod_strerror(MikMod_errno));
+        MikMod_Exit();
+        return false;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = static_cast<Uint16>(bufferSamples);
+    wanted.callback = mixAudio;
+    // Without an obtained spec SDL converts to whatever the device wants.
+    if (SDL_OpenAudio(&wanted, nullptr) < 0) {
+        std::fprintf(stderr, "SDLMikMod_Init: no audio device (%s), sound is off\n", SDL_GetError());
+        MikMod_Exit();
+        return false;
+    }
+    ready = true;
+    SDL_PauseAudio(0);
+    return true;
+}
+
+bool SDLMikMod_IsReady() { return ready; }
+
+MODULE* SDLMikMod_LoadModuleRW(SDL_RWops* stream) {
+    RWopsReader reader;
+    if (!ready || !stream || !openReader(reader, stream)) return nullptr;
+    AudioLock lock;
+    return Player_LoadGeneric(&reader.core, 64, 0);
+}
+
+SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream) {
+    RWopsReader reader;
+    if (!ready || !stream || !openReader(reader, stream)) return nullptr;
+    AudioLock lock;
+    return Sample_LoadGeneric(&reader.core);
+}
+
+void SDLMikMod_Quit() {
+    if (!ready) return;
+    SDL_CloseAudio();
+    ready = false;
+    Player_Stop();
+    MikMod_Exit();
+}
+
+AudioLock::AudioLock() : locked(ready) {
+    if (locked) SDL_LockAudio();
+}
+
+AudioLock::~AudioLock() {
+    if (locked) SDL_UnlockAudio();
+}
