@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/file_access.h"
 #include "app/game_texts.h"
@@ -132,11 +133,19 @@ void readGamePath() {
     char buffer[1024];
     readIniString("./game.ini", "Path", "GamePath", "./", buffer, sizeof buffer);
     GamePath = buffer;
+    for (size_t i = 1; i < GamePath.size(); ++i)
+        if (GamePath[i] == '/' || GamePath[i] == '\\') mkdir(GamePath.substr(0, i).c_str(), 0755);
+}
+
+void readSupervisorCode() {
     char code[64];
     readIniString("./game.ini", "Supervisor", "Code", DefaultSupervisorCode, code, sizeof code);
     SupervisorCode = code;
-    for (size_t i = 1; i < GamePath.size(); ++i)
-        if (GamePath[i] == '/' || GamePath[i] == '\\') mkdir(GamePath.substr(0, i).c_str(), 0755);
+}
+
+bool isSupervisorCode(const char* argument) {
+    // An empty code would let an empty argument in: it switches supervisor mode off instead.
+    return argument && !SupervisorCode.empty() && std::strncmp(argument, SupervisorCode.c_str(), 10) == 0;
 }
 
 void readFontStyles() {

@@ -57,8 +57,12 @@ extern std::string GamePath;
 // The supervisor access code (first 10 characters count).
 extern std::string SupervisorCode;
 
-// Reads GamePath and the supervisor code from ./game.ini and creates every directory on GamePath.
+// Reads GamePath from ./game.ini (default "./") and creates every directory on it.
 void readGamePath();
+// Reads the supervisor access code from ./game.ini (section Supervisor, key Code).
+void readSupervisorCode();
+// True when the first 10 characters of `argument` match the access code.
+bool isSupervisorCode(const char* argument);
 // Reads config.ini (fatal when missing), the language file and data/font.ini. Prints the
 // language file's own messages and returns false when it is missing or lacks a key.
 bool readSettings();

@@ -1,0 +1,142 @@
+// The UTF-16 language table and the start-up step that reads settings, texts and styles.
+#include <gtest/gtest.h>
+
+#include "app/game_texts.h"
+#include "app/language_table.h"
+#include "app/settings.h"
+#include "temp_dir.h"
+
+std::string utf16File(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (char16_t unit : utf8ToUtf16(utf8)) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    }
+    return out;
+}
+
+namespace {
+
+// A language file holding every key the interface reads, plus `extra` lines.
+std::string completeLanguage(const std::string& extra) {
+    std::string text;
+    for (int i = 0; i < TextCount; ++i) text += std::string(textKey(static_cast<TextId>(i))) + "=T" + std::to_string(i) + "\n";
+    return text + extra;
+}
+
+std::string lookup(const std::string& file, const char* key) {
+    TempDir::write("lang.txt", file);
+    LanguageTable table;
+    EXPECT_TRUE(loadLanguageTable(table, "lang.txt"));
+    WideString value;
+    if (!findText(table, key, value)) return "<absent>";
+    return value.utf8();
+}
+
+TEST(LanguageTable, LinesFollowTheKeyValueRules) {
+    TempDir dir;
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Game=Partie\n", "Game", "Partie"},
+        {"Game =Partie\n", "Game", "<absent>"},
+        {"Game =Partie\n", "Game ", "Partie"},
+        {"Code=a=b\n", "Code", "a=b"},
+        {"Back=Retour\r\n", "Back", "Retour"},
+        {"Quit=First\nQuit=Second\n", "Quit", "First"},
+        {"quit=lower\n", "Quit", "<absent>"},
+        {"Title\nOk=fine\n", "Ok", "fine"},
+        {"Crédits=Été\n", "Crédits", "Été"},
+        {"Tab=a\tb\n", "Tab", "a"},
+        {"Last=no line end", "Last", "no line end"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lookup(utf16File(c.text), c.key), c.expected) << c.text;
+}
+
+TEST(LanguageTable, MarkIsChecked) {
+    TempDir dir;
+    LanguageTable table;
+    TempDir::write("utf8.txt", "Game=Partie\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadLanguageTable(table, "utf8.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "utf8.txt : Not a Unicode UTF16 File\n");
+    EXPECT_FALSE(loadLanguageTable(table, "absent.txt"));
+    TempDir::write("one.txt", "\xFF");
+    EXPECT_FALSE(loadLanguageTable(table, "one.txt"));
+}
+
+TEST(LanguageTable, BigEndianFilesAreReadAsWritten) {
+    TempDir dir;
+    std::string le = utf16File("Ok=Sure\n");
+    std::string be = "\xFE\xFF";
+    for (size_t i = 2; i + 1 < le.size(); i += 2) {
+        be.push_back(le[i + 1]);
+        be.push_back(le[i]);
+    }
+    EXPECT_EQ(lookup(be, "Ok"), "Sure");
+}
+
+TEST(LanguageTable, TruncatedFileEndsCleanly) {
+    TempDir dir;
+    std::string file = utf16File("Ok=Sure\nNext=Suiv");
+    file.pop_back();  // an odd byte count: the half unit at the end is dropped
+    EXPECT_EQ(lookup(file, "Next"), "Sui");
+}
+
+class StartupTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mkdir("data", 0755);
+        TempDir::write("config.ini", "Speed=0\nwidth=800\nLang=en\n");
+        TempDir::write("data/font.ini", "[FontMenuBig]\nFont=data/menu.ttf\nSize=22\nColorTop=1,0.5,0\nShadowOffset=2,3\n");
+    }
+    TempDir dir;
+};
+
+TEST_F(StartupTexts, ReadsSettingsTextsLevelSetsAndStyles) {
+    TempDir::write("data/text_en.txt",
+                   utf16File(completeLanguage("PravelLevelName1=French\nPravelLevel1=french.lvl\n"
+                                              "PravelLevelName2=English\nPravelLevel2=english.lvl\n"
+                                              "PravelLevelName4=Gap\nPravelLevel4=gap.lvl\n")));
+    ASSERT_TRUE(readSettings());
+    EXPECT_EQ(Config.speed, 1);
+    EXPECT_EQ(Config.width, 800);
+    EXPECT_EQ(Config.height, 480);
+    EXPECT_EQ(Config.detailLetter, 2);
+    EXPECT_EQ(gameText(TextCopyright).utf8(), "T" + std::to_string(TextCopyright));
+    EXPECT_EQ(LevelSets.count, 3);
+    EXPECT_EQ(LevelSets.files[1].utf8(), "english.lvl");
+    const FontStyle& menu = FontStyles[FontMenuBig];
+    EXPECT_EQ(menu.font, "data/menu.ttf");
+    EXPECT_EQ(menu.size, 22);
+    EXPECT_FLOAT_EQ(menu.colorTop[1], 0.5f);
+    EXPECT_FLOAT_EQ(menu.colorBottom[0], 1.0f);
+    EXPECT_EQ(menu.shadowOffset[1], 3);
+    EXPECT_EQ(FontStyles[FontGameBig].size, 8);
+}
+
+TEST_F(StartupTexts, MissingKeyStopsAtTheFirstOne) {
+    TempDir::write("data/text_en.txt", utf16File("Game=Game\nOptions=Options\n"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(readSettings());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't read Key 'HighScores' in langage File data/text_en.txt\n");
+}
+
+TEST_F(StartupTexts, MissingLanguageFile) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(readSettings());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Langage File data/text_en.txt not found");
+}
+
+TEST_F(StartupTexts, WriteBackKeepsOnlyThePresentKeys) {
+    TempDir::write("data/text_en.txt", utf16File(completeLanguage("")));
+    ASSERT_TRUE(readSettings());
+    Config.music = 0;
+    Config.width = 1280;
+    ASSERT_TRUE(writeSettings());
+    EXPECT_EQ(TempDir::read("config.ini"), "Lang=en\nwidth=1280\nSpeed=1\n");
+}
+
+}  // namespace
