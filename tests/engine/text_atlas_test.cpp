@@ -1,0 +1,111 @@
+// Text atlas: shelf packing with wrapping, the shared id counter, the fit rule.
+#include <gtest/gtest.h>
+
+#include "engine/gl_font_truetype.h"
+
+namespace {
+
+// A w x h image whose alpha is 255 in column c when c is even, 0 otherwise.
+SDL_Surface* stripes(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00,
+                                          0x000000FF, 0xFF000000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] =
+                (x % 2 == 0) ? 0xFF123456u : 0x00FFFFFFu;
+    return s;
+}
+
+Uint32 texel(const GLFontTrueTypeBuffer& page, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(page.surface->pixels) +
+                                           y * page.surface->pitch)[x];
+}
+
+int place(GLFontTrueTypeBuffer& page, int w, int h) {
+    SDL_Surface* s = stripes(w, h);
+    int id = placeTextImage(page, s);
+    SDL_FreeSurface(s);
+    return id;
+}
+
+TEST(TextAtlas, LongStringWrapsOntoNextShelf) {
+    GLFontTrueTypeBuffer page;
+    page.cursorX = 200;
+    int id = place(page, 100, 20);
+    ASSERT_GE(id, 0);
+    const GLFontTrueTypeString& s = *page.strings.last();
+    EXPECT_EQ(s.x, 200);
+    EXPECT_EQ(s.y, 0);
+    EXPECT_EQ(s.width, 100);
+    // Columns 0..55 of the string on shelf 0 (texels 200..255), 56..99 on shelf 1 (0..43).
+    EXPECT_EQ(texel(page, 200, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(texel(page, 201, 5), 0x00000000u);
+    EXPECT_EQ(texel(page, 255, 5), 0x00000000u);  // string column 55 is odd
+    EXPECT_EQ(texel(page, 0, 25), 0xFFFFFFFFu);   // string column 56
+    EXPECT_EQ(texel(page, 43, 25), 0x00000000u);  // column 99
+    EXPECT_EQ(texel(page, 44, 25), 0x00000000u);  // beyond the string
+    EXPECT_EQ(page.cursorX, 44 + 8);
+    EXPECT_EQ(page.cursorY, 20);
+    EXPECT_EQ(page.shelfBottom, 40);
+}
+
+TEST(TextAtlas, GapAndCursorClamp) {
+    struct Case {
+        int startX, w, cursorAfter;
+    } cases[] = {
+        {0, 30, 38},     // gap of 8 columns
+        {220, 30, 255},  // ends at 250: the gap would pass the edge
+        {200, 56, 8},    // ends exactly at the edge: the next shelf starts, then the gap
+    };
+    for (const Case& c : cases) {
+        GLFontTrueTypeBuffer page;
+        page.cursorX = c.startX;
+        ASSERT_GE(place(page, c.w, 10), 0);
+        EXPECT_EQ(page.cursorX, c.cursorAfter) << c.startX << "+" << c.w;
+    }
+}
+
+TEST(TextAtlas, FitRule) {
+    struct Case {
+        int cursorX, cursorY, w, h;
+        bool fits;
+    } cases[] = {
+        {0, 0, 255, 255, true},
+        {0, 0, 10, 256, false},     // taller than a page
+        {0, 230, 10, 26, false},    // y + h must stay below 256
+        {0, 229, 10, 26, true},
+        {200, 200, 100, 27, true},  // one wrap: 200 + 2*27 = 254
+        {200, 200, 100, 28, false}, // 200 + 2*28 = 256
+        {0, 0, 600, 60, true},      // two wraps: 3*60 = 180
+        {0, 0, 600, 90, false},     // 3*90 = 270
+    };
+    for (const Case& c : cases) {
+        GLFontTrueTypeBuffer page;
+        page.cursorX = c.cursorX;
+        page.cursorY = page.shelfBottom = c.cursorY;
+        EXPECT_EQ(place(page, c.w, c.h) >= 0, c.fits) << c.cursorX << "," << c.cursorY << " " << c.w << "x" << c.h;
+        if (!c.fits) {
+            EXPECT_EQ(page.strings.size(), 0u);
+            EXPECT_EQ(page.surface, nullptr);
+        }
+    }
+}
+
+TEST(TextAtlas, WrappingBelowATallerStringGoesToANewPage) {
+    GLFontTrueTypeBuffer page;
+    ASSERT_GE(place(page, 100, 40), 0);
+    // A 20-high string would continue at row 40 while the drawing expects row 20.
+    EXPECT_EQ(place(page, 200, 20), -1);
+    EXPECT_GE(place(page, 100, 20), 0);  // no wrap needed: fine
+}
+
+TEST(TextAtlas, IdsAreSharedAndNeverReused) {
+    GLFontTrueTypeBuffer a, b;
+    int first = nextTextId();
+    EXPECT_EQ(place(a, 10, 10), first);
+    EXPECT_EQ(place(b, 10, 10), first + 1);
+    EXPECT_EQ(place(a, 10, 300), -1);
+    EXPECT_EQ(place(a, 10, 10), first + 2);
+}
+
+}  // namespace
