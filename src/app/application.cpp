@@ -1,0 +1,245 @@
+// Start-up, main loop and shutdown of the program.
+#include "app/application.h"
+
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "app/logging.h"
+#include "app/settings.h"
+#include "engine/gl_screen.h"
+#include "sound/sound_manager.h"
+
+GLScreen Screen;
+
+namespace {
+
+const char* const ProductBanner = "Quorvane 0.1 - a word puzzle in three dimensions";
+const char* const ProductName = "Quorvane";
+
+// Turns the window's close button and SIGINT/SIGTERM (which SDL reports as SDL_QUIT) into an
+// orderly quit: every loop sees quitRequested and ends, and shutdown saves what it must.
+int quitFilter(const SDL_Event* event) {
+    if (event->type != SDL_QUIT) return 1;
+    AppState.quitRequested = 1;
+    AppState.fadeOut = 0;
+    return 0;
+}
+
+void makeGameDirectories() {
+    mkdir((GamePath + "save/").c_str(), 0755);
+    mkdir((GamePath + "capture/").c_str(), 0755);
+}
+
+void resetAppState() {
+    AppState.gameRunning = 0;
+    AppState.attractMode = 0;
+    AppState.menuVisible = 1;
+    AppState.quitRequested = 0;
+    AppState.levelIndex = 0;
+    AppState.currentTheme = 0;
+    AppState.editorTest = 0;
+    AppState.idleTime = 0;
+    AppState.fadeOut = 0;
+    AppState.levelFade = 0;
+    AppState.fadeIn = 100;
+    AppState.showWordList = 1;
+}
+
+void applyLightSetup() {
+    const GLfloat modelAmbient[] = {0.5f, 0.5f, 0.5f, 1};
+    const GLfloat black[] = {0, 0, 0, 1};
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat light0Position[] = {2, 2, 2, 0};
+    const GLfloat light1Diffuse[] = {0.2f, 0.2f, 0.5f, 1};
+    const GLfloat light1Position[] = {-2, 1, 0, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_NORMALIZE);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1Diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
+    glClearColor(0, 0, 0, 1);
+}
+
+void startCameras() {
+    PlayCamera = PlayCameraDefault;
+    FreeCamera = FreeCameraDefault;
+    AppState.camera = &PlayCamera;
+    AppState.cameraMode = 0;
+    AppState.pan[0] = AppState.pan[1] = AppState.pan[2] = 0;
+    setMenuCamera();
+    setMenuLight();
+}
+
+bool initSoundStep() {
+    logStartup("Init Sound\n");
+    if (!initSound()) return false;
+    setSoundEnabled(Config.sound);
+    setMusicEnabled(Config.music);
+    setMusicLooping(0);
+    logStartup("Play music\n");
+    startTrack(0);
+    return true;
+}
+
+void countDown(float& value) {
+    if (value == 0) return;
+    value -= AppState.FrameStep;
+    if (value < 0) value = 0;
+}
+
+void readPointer() {
+    AppState.mouseButtons = static_cast<uint8_t>(SDL_GetRelativeMouseState(&AppState.mouseDX, &AppState.mouseDY) & 0xFF);
+    SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY);
+}
+
+// The menu frame: the fade overlays over what the menu draws, then the buffer swap.
+void drawMenuFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (AppState.fadeIn > 0) drawFade(Screen, 0, 0, 0, AppState.fadeIn * 0.01f);
+    if (AppState.fadeOut != 0 || AppState.quitRequested) drawFade(Screen, 0, 0, 0, 1 - AppState.fadeOut * 0.01f);
+    SDL_GL_SwapBuffers();
+}
+
+// Drains the events no screen consumes yet, so the window stays responsive and SDL_QUIT
+// reaches the filter.
+void drainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+}
+
+bool quitDone() { return AppState.quitRequested && AppState.fadeOut == 0; }
+
+}  // namespace
+
+bool openVideo(int width, int height) {
+    Screen.fov = 45.0f;
+    Screen.zNear = 0.01f;
+    Screen.zFar = 1000.0f;
+    if (!openVideoMode(Screen, width, height, 0)) return false;
+    applyLightSetup();
+    return true;
+}
+
+void setBoardCamera(float yaw, float pitch, float distance) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -distance);
+    glRotatef(pitch, -1, 0, 0);
+    glRotatef(yaw, 0, -1, 0);
+    if (AppState.cameraMode == 1) glTranslatef(AppState.pan[0], AppState.pan[1], AppState.pan[2]);
+}
+
+void setMenuCamera() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0, 0, -1.2f);
+}
+
+void setMenuLight() {
+    const GLfloat black[] = {0, 0, 0, 1};
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat front[] = {0, 0, 2, 1};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, front);
+    glEnable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+}
+
+void applyMenuOption(int v) {
+    if (!applyOptionValue(v, AppState.pendingWidth, AppState.pendingHeight)) return;
+    if (v >= 31 && v <= 33) AppState.difficulty = Config.difficulty;
+    if (v == 90 || v == 91) setMusicEnabled(Config.music);
+    if (v == 92 || v == 93) setSoundEnabled(Config.sound);
+}
+
+bool initApplication() {
+    readGamePath();
+    makeGameDirectories();
+    startStartupLog();
+    resetAppState();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (!readSettings()) return false;
+    readLogoColours();
+    AppState.difficulty = Config.difficulty;
+    AppState.pendingWidth = Config.width;
+    AppState.pendingHeight = Config.height;
+    SDL_ShowCursor(0);
+    if (!openVideo(Config.width, Config.height)) {
+        Config.width = 640;
+        Config.height = 480;
+        std::fprintf(stderr, "Couldn't initialize OpenGL\n");
+        return false;
+    }
+    ScreenWidth2D = Screen.width;
+    ScreenHeight2D = Screen.height;
+    SDL_WM_SetCaption(ProductName, ProductName);
+    startCameras();
+    if (!initSoundStep()) return false;
+    logStartup("Ok\n");
+    return true;
+}
+
+void runMainLoop() {
+    resetFrameClock();
+    while (!quitDone()) {
+        tickFrameClock();
+        updateMusic(AppState.FrameStep);
+        countDown(AppState.fadeIn);
+        countDown(AppState.fadeOut);
+        AppState.animClock += AppState.FrameStep;
+        AppState.animPhase += AppState.FrameStep * 0.02f;
+        readPointer();
+        std::rand();
+        if (!AppState.gameRunning && !AppState.attractMode && !AppState.editorTest) AppState.idleTime += AppState.FrameStep;
+        if (AppState.menuVisible) {
+            drawMenuFrame();
+            drainEvents();
+        }
+    }
+    stopMusic();
+}
+
+void shutdownApplication() {
+    writeSettings();
+    shutdownSound();
+    if (Screen.ready) closeVideoMode(Screen);
+}
+
+int runProgram(int argc, char** argv) {
+    if (TTF_Init() < 0) {
+        std::fprintf(stderr, "Couldn't initialize TTF: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetEventFilter(quitFilter);
+    std::printf("%s\n", ProductBanner);
+    readSupervisorCode();
+    AppState.supervisor = argc == 2 && isSupervisorCode(argv[1]) ? 1 : 0;
+    if (AppState.supervisor) std::printf("Mode Superviseur !\n");
+    std::fflush(stdout);
+    bool started = initApplication();
+    if (started) runMainLoop();
+    shutdownApplication();
+    SDL_Quit();
+    TTF_Quit();
+    // A start-up that failed is reported to the caller as a failure.
+    return started ? 0 : 1;
+}

@@ -1,0 +1,26 @@
+// The program's spine: start-up in its fixed order, the main loop, the orderly shutdown,
+// and the camera and light set-ups every screen shares.
+#pragma once
+
+class GLScreen;
+extern GLScreen Screen;
+
+// Runs the whole program; returns the process exit code.
+int runProgram(int argc, char** argv);
+
+// Start-up sequence; false at the first fatal step (which printed its own message).
+bool initApplication();
+// Runs frames until the player has quit and the fade-out has finished.
+void runMainLoop();
+// Releases everything in order and writes config.ini; safe after a partial start-up.
+void shutdownApplication();
+
+// Sets the projection constants, opens the GL video mode and applies the light set-up.
+bool openVideo(int width, int height);
+// Modelview for a board seen from (yaw, pitch) at `distance`; free camera mode adds the pan.
+void setBoardCamera(float yaw, float pitch, float distance);
+void setMenuCamera();
+void setMenuLight();
+// Applies the options-menu value `v`: the setting, and the music, sound and level-set
+// changes that go with it.
+void applyMenuOption(int v);

@@ -1,0 +1,216 @@
+"""Whole-program test harness: runs the real game in a copy of the game directory on a
+private X server and drives it the way a player does (keys, mouse, window close, signals).
+
+Every test gets:
+  - a fresh copy of build/game (the ready game directory) that it may change first,
+  - its own Xvfb, so tests never see each other's windows or input,
+  - the process's exit code, standard output and standard error, and the files it left.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD_DIR = os.environ.get("QV_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+GAME_DIR = os.path.join(BUILD_DIR, "game")
+BINARY = os.path.join(BUILD_DIR, "quorvane")
+WM_CLOSE = os.path.join(BUILD_DIR, "tests", "e2e", "wm-close")
+
+
+class Display:
+    """A private Xvfb server, 1280x1024x24."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        self._wait_until_reachable()
+
+    def _wait_until_reachable(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            probe = subprocess.run(["xdpyinfo", "-display", self.name], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+            if probe.returncode == 0:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("Xvfb %s does not accept connections" % self.name)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class GameRun:
+    """One run of the game. Change files in `game_dir` before `start()`."""
+
+    def __init__(self, args=(), env=None):
+        self.root = tempfile.mkdtemp(prefix="qv-e2e-")
+        self.game_dir = os.path.join(self.root, "game")
+        shutil.copytree(GAME_DIR, self.game_dir)
+        self.args = list(args)
+        self.env = dict(os.environ)
+        self.env.setdefault("SDL_AUDIODRIVER", "dummy")
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.env.update(env or {})
+        self.display = None
+        self.process = None
+        self.returncode = None
+        self.stdout = ""
+        self.stderr = ""
+        self.window = None
+
+    # --- files of the game directory ---
+    def path(self, name):
+        return os.path.join(self.game_dir, name)
+
+    def read(self, name, mode="r"):
+        with open(self.path(name), mode) as f:
+            return f.read()
+
+    def write(self, name, data):
+        with open(self.path(name), "wb" if isinstance(data, bytes) else "w") as f:
+            f.write(data)
+
+    def remove(self, name):
+        os.remove(self.path(name))
+
+    def exists(self, name):
+        return os.path.exists(self.path(name))
+
+    def log_lines(self):
+        if not self.exists("message.txt"):
+            return []
+        return self.read("message.txt").splitlines()
+
+    # --- the process ---
+    def start(self):
+        self.display = Display()
+        self.env["DISPLAY"] = self.display.name
+        self._out = open(os.path.join(self.root, "stdout"), "w+")
+        self._err = open(os.path.join(self.root, "stderr"), "w+")
+        self.process = subprocess.Popen([os.path.abspath(BINARY)] + self.args, cwd=self.game_dir, env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._err)
+        return self
+
+    def run_to_end(self, timeout=60):
+        """Starts the game and waits for it to end by itself."""
+        self.start()
+        return self.wait(timeout)
+
+    def wait_for_log(self, line, timeout=60):
+        """Waits until message.txt holds `line`; fails if the game ends first."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if line in self.log_lines():
+                return True
+            if self.process.poll() is not None:
+                self.wait()
+                raise AssertionError("the game ended (exit %s) before logging %r:\n%s" % (self.returncode, line, self.stderr))
+            time.sleep(0.05)
+        raise AssertionError("message.txt never got %r: %s" % (line, self.log_lines()))
+
+    def wait(self, timeout=60):
+        try:
+            self.returncode = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.returncode = self.process.wait()
+            raise AssertionError("the game did not end within %s s" % timeout)
+        finally:
+            self._collect()
+        return self.returncode
+
+    def _collect(self):
+        for stream in (self._out, self._err):
+            stream.flush()
+            stream.seek(0)
+        self.stdout = self._out.read()
+        self.stderr = self._err.read()
+
+    def terminate(self):
+        self.process.send_signal(signal.SIGTERM)
+
+    # --- the window and input ---
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True).stdout
+
+    def find_window(self, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            result = subprocess.run(["xdotool", "search", "--name", "Quorvane"], env=self.env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            ids = result.stdout.split()
+            if ids:
+                self.window = ids[0]
+                return self.window
+            time.sleep(0.1)
+        raise AssertionError("the game window never appeared")
+
+    def window_size(self):
+        out = self.xdotool("getwindowgeometry", self.window or self.find_window())
+        for line in out.splitlines():
+            if "Geometry:" in line:
+                w, h = line.split("Geometry:")[1].strip().split("x")
+                return int(w), int(h)
+        raise AssertionError("no geometry in %r" % out)
+
+    def key(self, *keys):
+        """Presses and releases keys (xdotool key names: Escape, Return, Up, F10, a ...)."""
+        self.xdotool("key", "--window", self.window or self.find_window(), *keys)
+
+    def click(self, x, y, button=1):
+        window = self.window or self.find_window()
+        self.xdotool("mousemove", "--window", window, x, y)
+        self.xdotool("click", button)
+
+    def close_window(self):
+        """Asks the window to close, as the close button of a window manager does."""
+        subprocess.run([WM_CLOSE, self.window or self.find_window()], env=self.env, check=True)
+
+    def screenshot(self, name="screen.png"):
+        """Writes the window's pixels to a PNG in the run directory and returns its path."""
+        target = os.path.join(self.root, name)
+        subprocess.run(["import", "-window", self.window or self.find_window(), target], env=self.env, check=True)
+        return target
+
+    def close(self):
+        for stream in (getattr(self, "_out", None), getattr(self, "_err", None)):
+            if stream:
+                stream.close()
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.display:
+            self.display.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class GameTestCase(unittest.TestCase):
+    """Base class: `self.game(...)` makes a run that is cleaned up after the test."""
+
+    def game(self, args=(), env=None):
+        run = GameRun(args, env)
+        self.addCleanup(run.close)
+        return run
+
+    def started(self, args=(), env=None):
+        """A game started and through its whole start-up."""
+        run = self.game(args, env).start()
+        run.wait_for_log("Ok")
+        run.find_window()
+        return run

@@ -1,0 +1,117 @@
+"""Start-up, quitting and the start-up errors, as a player meets them."""
+import unittest
+
+from harness import GameTestCase
+
+HEADER = ["PRAVEL3D : Test ", ""]
+
+
+def utf16(text):
+    return b"\xff\xfe" + text.encode("utf-16-le")
+
+
+class NormalRun(GameTestCase):
+    def test_start_then_sigterm_quits_in_order_and_writes_config_back(self):
+        run = self.started()
+        shipped = run.read("config.ini").splitlines()
+        self.assertEqual(run.log_lines()[:2], HEADER)
+        self.assertEqual(run.log_lines()[-1], "Ok")
+        self.assertEqual(run.window_size(), (640, 480))
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
+        self.assertEqual(run.stderr, "")
+        self.assertIn("Quorvane", run.stdout.splitlines()[0])
+        self.assertNotIn("Mode Superviseur !", run.stdout)
+        # Written back newest key first: the shipped file comes back reversed.
+        self.assertEqual(run.read("config.ini").splitlines(), list(reversed(shipped)))
+        self.assertTrue(run.exists("save") and run.exists("capture"))
+
+    def test_window_close_button_quits_in_order(self):
+        run = self.started()
+        run.write("config.ini", run.read("config.ini").replace("Music=1", "music=0"))  # read at start: unchanged
+        run.key("space")
+        run.click(320, 240)
+        run.close_window()
+        self.assertEqual(run.wait(), 0, run.stderr)
+        self.assertIn("Music=1", run.read("config.ini"))
+
+    def test_chosen_settings_survive_a_restart(self):
+        run = self.game()
+        run.write("config.ini", "width=800\nHeight=600\nSpeed=0\nLang=en\n")
+        run.start()
+        run.wait_for_log("Ok")
+        self.assertEqual(run.window_size(), (800, 600))
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
+        # Only the keys the file had are written; the lower-case name keeps its case.
+        self.assertEqual(run.read("config.ini"), "Lang=en\nSpeed=1\nHeight=600\nwidth=800\n")
+
+
+class Supervisor(GameTestCase):
+    def supervisor_line(self, args, code=None):
+        run = self.game(args)
+        if code is not None:
+            run.write("game.ini", "[Path]\nGamePath=./\n[Supervisor]\nCode=%s\n" % code)
+        run.start()
+        run.wait_for_log("Ok")
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
+        return "Mode Superviseur !" in run.stdout
+
+    def test_only_a_single_argument_matching_ten_characters(self):
+        cases = [
+            ((), "ABCDEFGHIJ", False),
+            (("ABCDEFGHIJ",), "ABCDEFGHIJ", True),
+            (("ABCDEFGHIJ-and-more",), "ABCDEFGHIJ", True),
+            (("ABCDEFGHIX",), "ABCDEFGHIJ", False),
+            (("ABCDEFGHIJ", "extra"), "ABCDEFGHIJ", False),
+            (("",), "", False),
+        ]
+        for args, code, expected in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.supervisor_line(args, code), expected)
+
+
+class StartupErrors(GameTestCase):
+    def test_missing_config_is_fatal(self):
+        run = self.game()
+        run.remove("config.ini")
+        self.assertEqual(run.run_to_end(), 1)
+        self.assertEqual(run.stderr, " Error: 'Cannot Load : config.ini'\n")
+        self.assertEqual(run.log_lines(), HEADER)
+        self.assertFalse(run.exists("config.ini"))
+
+    def test_language_file_faults_stop_start_up_in_order(self):
+        good = self.game().read("data/text_en.txt", "rb")
+        text = good[2:].decode("utf-16-le")
+        cases = [
+            ("missing", None, "Langage File data/text_en.txt not found"),
+            ("utf-8", text.encode("utf-8"),
+             "data/text_en.txt : Not a Unicode UTF16 File\nLangage File data/text_en.txt not found"),
+            ("key missing", utf16(text.replace("\r\nMoves=Moves", "")),
+             "Couldn't read Key 'Moves' in langage File data/text_en.txt\n"),
+            ("truncated", good[:len(good) // 3], "Couldn't read Key"),
+        ]
+        for name, data, expected in cases:
+            with self.subTest(name):
+                run = self.game()
+                if data is None:
+                    run.remove("data/text_en.txt")
+                else:
+                    run.write("data/text_en.txt", data)
+                self.assertEqual(run.run_to_end(), 1)
+                self.assertTrue(run.stderr.startswith(expected), run.stderr)
+                self.assertEqual(run.log_lines(), HEADER)
+                # The orderly shutdown still wrote the settings back.
+                self.assertTrue(run.read("config.ini").startswith("Lang=en\n"))
+
+    def test_video_mode_that_cannot_open_falls_back_to_640x480(self):
+        run = self.game()
+        run.write("config.ini", "Width=0\nHeight=768\nLang=en\n")
+        self.assertEqual(run.run_to_end(), 1)
+        self.assertEqual(run.stderr, "Couldn't initialize OpenGL\n")
+        self.assertEqual(run.read("config.ini"), "Lang=en\nHeight=480\nWidth=640\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
