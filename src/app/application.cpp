@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "engine/gl_screen.h"
 #include "sound/sound_manager.h"
+#include "ui/style_fonts.h"
 
 GLScreen Screen;
 
@@ -188,6 +189,8 @@ bool initApplication() {
     ScreenWidth2D = Screen.width;
     ScreenHeight2D = Screen.height;
     SDL_WM_SetCaption(ProductName, ProductName);
+    logStartup("Init Font\n");
+    if (!openStyleFonts()) return false;
     startCameras();
     if (!initSoundStep()) return false;
     logStartup("Ok\n");
@@ -216,6 +219,7 @@ void runMainLoop() {
 
 void shutdownApplication() {
     writeSettings();
+    closeStyleFonts();
     shutdownSound();
     if (Screen.ready) closeVideoMode(Screen);
 }
