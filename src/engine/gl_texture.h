@@ -1,0 +1,52 @@
+// Textures: one image file decoded to a fixed pixel layout and uploaded as one GL 2D texture.
+#pragma once
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+
+// When set, material textures are uploaded with their mipmap chain (the theme loader sets
+// it from the mip-mapping setting).
+extern int MipmapTextures;
+
+// One image and its GL texture. The pixels stay in memory so that the texture can be
+// uploaded again after the GL context is re-created.
+class GLTexture {
+public:
+    char path[1024];
+    SDL_Surface* surface;  // converted pixels, owned
+    GLuint glName;         // 0xFFFFFFFF = none yet
+    GLint wrapS;
+    GLint wrapT;
+    GLint envMode;         // GL_TEXTURE_ENV_MODE set at upload and when a material binds it
+    GLint format;          // GL_RGB or GL_RGBA
+    GLint internalFormat;  // GL_RGB8, GL_RGB5 or GL_RGBA8
+    GLint minFilter;
+    GLint magFilter;
+    int mipmaps;           // 1 = the upload builds the mipmap chain
+
+    GLTexture();
+    GLTexture(const GLTexture&) = delete;
+    GLTexture& operator=(const GLTexture&) = delete;
+    ~GLTexture();
+
+    // Frees the pixels and the GL texture, then puts every field back to its default.
+    void reset();
+    // Decodes an image (plain or "zip:" path) and converts it: 8 and 24 bits to 3-byte RGB,
+    // 16 bits to 5-6-5, 32 bits to 4-byte RGBA. Deletes an earlier GL texture of this object
+    // but makes no other GL call. 1, or 0 after its message on standard error.
+    int loadFile(const char* path);
+    // Creates the GL texture from the pixels, or replaces its image under the same name.
+    // 0 when there are no pixels.
+    int upload();
+    // A blank surface of 16, 24 or 32 bits in the layouts above; 1 when it exists (0 for
+    // other depths or sizes).
+    int createBlank(int width, int height, int bitsPerPixel);
+    // GL pixel type that describes the surface's pixels (the 16-bit layout is packed 5-6-5
+    // with red in the low bits).
+    GLenum pixelType() const;
+    // True when the texture has an alpha channel.
+    bool hasAlpha() const { return format == GL_RGBA; }
+};
+
+// Decodes an image file (plain or "zip:" path) with SDL_image; null when it cannot be opened
+// or decoded (no message). The caller frees the surface.
+SDL_Surface* loadImage(const char* path);
