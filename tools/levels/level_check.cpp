@@ -1,0 +1,186 @@
+// The checks a shipped level set must pass, and a breadth-first solver to judge its levels.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/wide_string.h"
+#include "game/board_rules.h"
+#include "level_source.h"
+
+namespace {
+
+const int CheckSeeds = 24;
+
+std::string wordName(const WordRecord& w) {
+    std::u16string text;
+    for (uint32_t j = 0; j < w.length && j < static_cast<uint32_t>(MaxWordLength); ++j) text.push_back(w.text[j]);
+    return "'" + utf16ToUtf8(text) + "'";
+}
+
+// Letters of `w` read from (x, y) in `direction` on the Board; true when they spell the word
+// and at least one of its cells is a block (only then does the game count it).
+bool standsAt(const WordRecord& w, int x, int y, int direction) {
+    bool block = false;
+    for (uint32_t j = 0; j < w.length; ++j) {
+        int cx = direction == 1 ? x + static_cast<int>(j) : x, cy = direction == 1 ? y : y + static_cast<int>(j);
+        if (cx >= static_cast<int>(Board.width) || cy >= static_cast<int>(Board.height)) return false;
+        if (Board.letters[cy][cx] != w.text[j]) return false;
+        block = block || Board.cells[cy][cx] == CellBlock;
+    }
+    return block;
+}
+
+int occurrences(const WordRecord& w) {
+    int n = 0;
+    for (int y = 0; y < static_cast<int>(Board.height); ++y)
+        for (int x = 0; x < static_cast<int>(Board.width); ++x) n += standsAt(w, x, y, 1) + standsAt(w, x, y, 0);
+    return n;
+}
+
+bool checkWords(const LevelRecord& level, std::string& error) {
+    if (level.wordCount == 0) return (error = "has no word"), false;
+    for (uint32_t i = 0; i < level.wordCount; ++i) {
+        const WordRecord& w = level.words[i];
+        uint32_t n = 0;
+        while (n < static_cast<uint32_t>(MaxWordLength) && w.text[n]) ++n;
+        if (n != w.length || n < 2) return (error = "word " + wordName(w) + " has a bad length"), false;
+        if (!standsAt(w, w.x, w.y, w.direction))
+            return (error = "word " + wordName(w) + " does not stand at its position in the solved layout"), false;
+        if (occurrences(w) != 1) return (error = "word " + wordName(w) + " is formed more than once (by accident)"), false;
+    }
+    return true;
+}
+
+bool checkCells(const LevelRecord& level, const LevelSetRecord& set, std::string& error) {
+    for (uint32_t y = 0; y < level.height; ++y)
+        for (uint32_t x = 0; x < level.width; ++x) {
+            uint8_t code = level.cells[y][x];
+            uint16_t letter = level.letters[y][x];
+            std::string at = " at column " + std::to_string(x) + ", row " + std::to_string(y);
+            if (code == CellFloor && letter) return (error = "a letter lies on empty floor" + at), false;
+            if (code == CellBlock && !letter) return (error = "a block without a letter" + at), false;
+            bool known = false;
+            for (int32_t k = 0; k < set.letterCount && letter; ++k) known = known || set.letters[k] == letter;
+            if (letter && !known) return (error = "a letter no word uses" + at), false;
+        }
+    return true;
+}
+
+// The solved layout must keep every word under each of the eight random transforms.
+bool checkTransforms(int index, std::string& error) {
+    for (int t = 0; t < 8; ++t) {
+        copyLevelToBoard(index);
+        if (t & 1) rotateBoard();
+        if (t & 2) flipBoardVertical();
+        if (t & 4) flipBoardHorizontal();
+        computeWordLengths();
+        if (countFoundWords() != static_cast<int>(Board.wordCount))
+            return (error = "a word is broken by transform " + std::to_string(t) + " (words crossing at unequal mirrored letters)"), false;
+    }
+    return true;
+}
+
+bool checkScramble(int index, std::string& error) {
+    int savedDifficulty = AppState.difficulty;
+    bool ok = true;
+    for (int difficulty = 0; difficulty <= 2 && ok; difficulty += 2)
+        for (unsigned seed = 1; seed <= CheckSeeds && ok; ++seed) {
+            AppState.difficulty = difficulty;
+            std::srand(seed);
+            prepareLevel(index);
+            if (ScrambleLog.moveCount == 0 || anyWordStanding()) {
+                error = "the scramble leaves a word standing (seed " + std::to_string(seed) + "): walls give the blocks no room";
+                ok = false;
+            }
+        }
+    AppState.difficulty = savedDifficulty;
+    return ok;
+}
+
+}  // namespace
+
+bool checkLevel(const LevelSetRecord& set, int index, std::string& error) {
+    const LevelRecord& level = set.levels[index];
+    if (level.width < 3 || level.height < 3) return (error = "is smaller than 3x3"), false;
+    copyLevelToBoard(index);
+    return checkCells(level, set, error) && checkWords(level, error) && checkTransforms(index, error) &&
+           checkScramble(index, error);
+}
+
+bool checkLevelSet(const LevelSetRecord& set, std::vector<std::string>& seenCodes, std::string& error) {
+    if (set.count < 6) return (error = "has " + std::to_string(set.count) + " levels; a game needs 6"), false;
+    LevelSet = set;
+    for (uint32_t i = 0; i < set.count; ++i) {
+        std::string code(set.levels[i].code, LevelCodeLength);
+        std::string where = "level " + std::to_string(i) + " (" + code + ") ";
+        for (char c : code)
+            if (c < 'A' || c > 'Z') return (error = where + "code is not five capital letters"), false;
+        for (const std::string& seen : seenCodes)
+            if (seen == code) return (error = where + "code is already used"), false;
+        seenCodes.push_back(code);
+        if (!checkLevel(LevelSet, static_cast<int>(i), error)) return (error = where + error), false;
+    }
+    return true;
+}
+
+int solveLevel(int index, unsigned seed, int difficulty, long limit, int& scrambleMoves) {
+    AppState.difficulty = difficulty;
+    std::srand(seed);
+    if (!prepareLevel(index)) return -1;
+    scrambleMoves = ScrambleLog.moveCount;
+    // The cells blocks can stand on, and each one's neighbour per direction (-1 none).
+    std::vector<int> cellX, cellY;
+    int id[MaxGridSize][BoardStride];
+    for (int y = 0; y < static_cast<int>(Board.height); ++y)
+        for (int x = 0; x < static_cast<int>(Board.width); ++x) {
+            id[y][x] = -1;
+            if (Board.cells[y][x] == CellBlock || Board.cells[y][x] == CellFloor) {
+                id[y][x] = static_cast<int>(cellX.size());
+                cellX.push_back(x);
+                cellY.push_back(y);
+            }
+        }
+    int n = static_cast<int>(cellX.size());
+    std::vector<int> next(n * 4, -1);
+    for (int c = 0; c < n; ++c)
+        for (int d = 0; d < 4; ++d) {
+            int nx = cellX[c] + DirX[d], ny = cellY[c] + DirY[d];
+            if (nx >= 0 && ny >= 0 && nx < static_cast<int>(Board.width) && ny < static_cast<int>(Board.height))
+                next[c * 4 + d] = id[ny][nx];
+        }
+    auto solved = [&](const std::u16string& s) {
+        for (int c = 0; c < n; ++c) {
+            Board.letters[cellY[c]][cellX[c]] = s[c];
+            Board.cells[cellY[c]][cellX[c]] = s[c] ? CellBlock : CellFloor;
+        }
+        return countFoundWords() == static_cast<int>(Board.wordCount);
+    };
+    std::u16string start(n, 0);
+    for (int c = 0; c < n; ++c) start[c] = Board.letters[cellY[c]][cellX[c]];
+    std::unordered_set<std::u16string> seen{start};
+    std::vector<std::u16string> layer{start};
+    for (int depth = 0; !layer.empty(); ++depth) {
+        std::vector<std::u16string> following;
+        for (const std::u16string& s : layer) {
+            if (solved(s)) return depth;
+            for (int c = 0; c < n; ++c) {
+                if (!s[c]) continue;
+                for (int d = 0; d < 4; ++d) {
+                    int to = next[c * 4 + d];
+                    if (to < 0 || s[to]) continue;
+                    while (next[to * 4 + d] >= 0 && !s[next[to * 4 + d]]) to = next[to * 4 + d];
+                    std::u16string t = s;
+                    t[to] = t[c];
+                    t[c] = 0;
+                    if (seen.insert(t).second) following.push_back(t);
+                }
+            }
+            if (static_cast<long>(seen.size()) > limit) return -1;
+        }
+        layer.swap(following);
+    }
+    return -1;
+}

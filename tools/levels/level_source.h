@@ -1,0 +1,32 @@
+// The readable level source format (UTF-8 text) and the checks a shipped level set must pass.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/level_file.h"
+
+// Fills `level`'s size, cells and letters from grid rows: '#' wall, '.' floor, a capital
+// letter (or any other character) a block carrying it, a small letter a wall carrying its
+// capital (a fixed letter). Walls are re-tiled. False with `error` set on a bad grid.
+bool parseGridRows(const std::vector<std::u16string>& rows, LevelRecord& level, std::string& error);
+// The grid rows of `level` in the same notation.
+std::vector<std::u16string> formatGridRows(const LevelRecord& level);
+
+// Compiles a level source into `set`; false with `error` = "line N: what is wrong".
+bool parseLevelSource(const std::string& text, LevelSetRecord& set, std::string& error);
+// Prints `set` as a level source (with comments showing sizes and wall piece codes), so that
+// building the printout gives the same level file back.
+std::string formatLevelSource(const LevelSetRecord& set);
+
+// Checks one level of a set for play: sizes, words standing in the solved layout under every
+// transform, no word formed elsewhere, a scramble that never starts with a word formed.
+// False with `error` set on the first fault.
+bool checkLevel(const LevelSetRecord& set, int index, std::string& error);
+// Checks a whole set: at least six levels, each level, codes of five capital letters that
+// no earlier code in `seenCodes` uses (the set's codes are added to it).
+bool checkLevelSet(const LevelSetRecord& set, std::vector<std::string>& seenCodes, std::string& error);
+
+// The fewest player moves that solve level `index` from a start made by prepareLevel with
+// `seed`, searching at most `limit` positions; -1 when the search gives up. `scrambleMoves`
+// receives the length of the scramble.
+int solveLevel(int index, unsigned seed, int difficulty, long limit, int& scrambleMoves);
