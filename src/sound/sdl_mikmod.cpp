@@ -68,8 +68,7 @@ bool openReader(RWopsReader& reader, SDL_RWops* stream) {
 
 }  // namespace
 
-bool SDLMikMod_Init(int frequency, int bufferSamples, int effectVoices, int mixQuality) {
-    if (ready) return true;
+bool startSoftwareMixer(int frequency, int effectVoices, int mixQuality) {
     registerOnce();
     md_device = 0;
     md_mixfreq = static_cast<UWORD>(frequency);
@@ -79,14 +78,25 @@ bool SDLMikMod_Init(int frequency, int bufferSamples, int effectVoices, int mixQ
     md_reverb = 0;
     md_pansep = 128;
     if (MikMod_Init("")) {
-        std::fprintf(stderr, "SDLMikMod_Init: %s\n", MikMod_strerror(MikMod_errno));
+        std::fprintf(stderr, "startSoftwareMixer: %s\n", MikMod_strerror(MikMod_errno));
         return false;
     }
     if (MikMod_SetNumVoices(-1, effectVoices) || MikMod_EnableOutput()) {
-        std::fprintf(stderr, "SDLMikMod_Init: %s\n", MikMod_strerror(MikMod_errno));
+        std::fprintf(stderr, "startSoftwareMixer: %s\n", MikMod_strerror(MikMod_errno));
         MikMod_Exit();
         return false;
     }
+    return true;
+}
+
+void stopSoftwareMixer() {
+    Player_Stop();
+    MikMod_Exit();
+}
+
+bool SDLMikMod_Init(int frequency, int bufferSamples, int effectVoices, int mixQuality) {
+    if (ready) return true;
+    if (!startSoftwareMixer(frequency, effectVoices, mixQuality)) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = frequency;
     wanted.format = AUDIO_S16SYS;
@@ -124,8 +134,7 @@ void SDLMikMod_Quit() {
     if (!ready) return;
     SDL_CloseAudio();
     ready = false;
-    Player_Stop();
-    MikMod_Exit();
+    stopSoftwareMixer();
 }
 
 AudioLock::AudioLock() : locked(ready) {

@@ -21,6 +21,11 @@ SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream);
 // Closes the audio device and the library; the binding is no longer ready.
 void SDLMikMod_Quit();
 
+// The library's software mixer alone, without an audio device: what SDLMikMod_Init starts
+// before opening audio. Offline renderers pull the mixed sound with VC_WriteBytes.
+bool startSoftwareMixer(int frequency, int effectVoices, int mixQuality);
+void stopSoftwareMixer();
+
 // Holds the audio callback off while the game calls into the library (no-op when not ready).
 class AudioLock {
 public:
