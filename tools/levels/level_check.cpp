@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_set>
+#include <functional>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 #include "app/app_state.h"
@@ -126,7 +128,7 @@ bool checkLevelSet(const LevelSetRecord& set, std::vector<std::string>& seenCode
     return true;
 }
 
-int solveLevel(int index, unsigned seed, int difficulty, long limit, int& scrambleMoves) {
+int solveLevel(int index, unsigned seed, int difficulty, int weight, long limit, int& scrambleMoves) {
     AppState.difficulty = difficulty;
     std::srand(seed);
     if (!prepareLevel(index)) return -1;
@@ -158,29 +160,44 @@ int solveLevel(int index, unsigned seed, int difficulty, long limit, int& scramb
         }
         return countFoundWords() == static_cast<int>(Board.wordCount);
     };
+    // A* towards the solved layout: every target cell still missing its letter needs a move.
+    std::vector<int> targets;
+    for (int c = 0; c < n; ++c)
+        if (SolutionSnapshot[cellY[c]][cellX[c]]) targets.push_back(c);
+    auto missing = [&](const std::u16string& s) {
+        int h = 0;
+        for (int c : targets) h += s[c] != SolutionSnapshot[cellY[c]][cellX[c]];
+        return h;
+    };
     std::u16string start(n, 0);
     for (int c = 0; c < n; ++c) start[c] = Board.letters[cellY[c]][cellX[c]];
-    std::unordered_set<std::u16string> seen{start};
-    std::vector<std::u16string> layer{start};
-    for (int depth = 0; !layer.empty(); ++depth) {
-        std::vector<std::u16string> following;
-        for (const std::u16string& s : layer) {
-            if (solved(s)) return depth;
-            for (int c = 0; c < n; ++c) {
-                if (!s[c]) continue;
-                for (int d = 0; d < 4; ++d) {
-                    int to = next[c * 4 + d];
-                    if (to < 0 || s[to]) continue;
-                    while (next[to * 4 + d] >= 0 && !s[next[to * 4 + d]]) to = next[to * 4 + d];
-                    std::u16string t = s;
-                    t[to] = t[c];
-                    t[c] = 0;
-                    if (seen.insert(t).second) following.push_back(t);
-                }
+    std::unordered_map<std::u16string, int> best{{start, 0}};
+    using Entry = std::pair<int, std::pair<int, std::u16string>>;  // (f, (g, state))
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    open.push({weight * missing(start), {0, start}});
+    while (!open.empty()) {
+        Entry e = open.top();
+        open.pop();
+        int g = e.second.first;
+        const std::u16string s = e.second.second;
+        if (best[s] < g) continue;
+        if (solved(s)) return g;
+        for (int c = 0; c < n; ++c) {
+            if (!s[c]) continue;
+            for (int d = 0; d < 4; ++d) {
+                int to = next[c * 4 + d];
+                if (to < 0 || s[to]) continue;
+                while (next[to * 4 + d] >= 0 && !s[next[to * 4 + d]]) to = next[to * 4 + d];
+                std::u16string t = s;
+                t[to] = t[c];
+                t[c] = 0;
+                auto found = best.find(t);
+                if (found != best.end() && found->second <= g + 1) continue;
+                best[t] = g + 1;
+                open.push({g + 1 + weight * missing(t), {g + 1, t}});
             }
-            if (static_cast<long>(seen.size()) > limit) return -1;
         }
-        layer.swap(following);
+        if (static_cast<long>(best.size()) > limit) return -1;
     }
     return -1;
 }

@@ -84,7 +84,7 @@ int check(int count, char** paths) {
     return 0;
 }
 
-// Solves each level from several seeded starts and prints the fewest moves found.
+// Solves each level from several seeded starts (Normal difficulty) and prints the moves found.
 int play(const char* path, int seeds) {
     static LevelSetRecord set;
     if (!readLevels(path, set)) return 1;
@@ -94,12 +94,17 @@ int play(const char* path, int seeds) {
         std::printf("level %u %.5s %ux%u, %u words:", i, level.code, level.width, level.height, level.wordCount);
         for (int s = 1; s <= seeds; ++s) {
             int scramble = 0;
-            int moves = solveLevel(static_cast<int>(i), static_cast<unsigned>(s), 1, 3000000, scramble);
-            if (moves < 0) std::printf(" >?(%d)", scramble);
-            else std::printf(" %d(%d)", moves, scramble);
+            int moves = solveLevel(static_cast<int>(i), static_cast<unsigned>(s), 1, 1, 200000, scramble);
+            const char* mark = "";
+            if (moves < 0) {
+                moves = solveLevel(static_cast<int>(i), static_cast<unsigned>(s), 1, 8, 400000, scramble);
+                mark = "~";
+            }
+            if (moves < 0) std::printf(" ?(%d)", scramble);
+            else std::printf(" %s%d(%d)", mark, moves, scramble);
             std::fflush(stdout);
         }
-        std::printf("   [fewest moves (scramble slides)]\n");
+        std::printf("   [moves to solve, ~ not the fewest (scramble slides)]\n");
     }
     return 0;
 }
