@@ -42,18 +42,18 @@ std::vector<float> silence(double rate, double seconds) { return std::vector<flo
 bool makeEffect(const std::string& name, double rate, std::vector<float>& out) {
     const std::vector<std::array<double, 3>> bell = {{1, 1.0, 4.0}, {2.0, 0.35, 6.0}, {3.0, 0.12, 9.0}, {4.2, 0.08, 14.0}};
     const std::vector<std::array<double, 3>> brass = {{1, 1.0, 1.2}, {2, 0.6, 1.6}, {3, 0.4, 2.2}, {4, 0.22, 3.0}, {5, 0.12, 4.0}};
-    double peak = 0.5;
+    double peak = 0.55;
     if (name == "menuchoix") {
         // A soft tick as the highlight moves: a very short high blip.
         out = silence(rate, 0.06);
         strikeAt(out, rate, 0.0, 1760.0, 1.0, {{1, 1.0, 90.0}, {2.0, 0.2, 160.0}}, 0.0015);
-        peak = 0.35;
+        peak = 0.55;
     } else if (name == "menuclic") {
         // A firm click for a choice: two quick bright strikes.
         out = silence(rate, 0.12);
         strikeAt(out, rate, 0.0, 1318.5, 1.0, {{1, 1.0, 45.0}, {2.02, 0.4, 70.0}, {3.1, 0.2, 110.0}}, 0.001);
         strikeAt(out, rate, 0.028, 1975.5, 0.7, {{1, 1.0, 55.0}, {2.02, 0.3, 90.0}}, 0.001);
-        peak = 0.45;
+        peak = 0.75;
     } else if (name == "clic") {
         // A block landing: a hollow wooden knock with a short thump of air under it.
         out = silence(rate, 0.18);
@@ -61,19 +61,19 @@ bool makeEffect(const std::string& name, double rate, std::vector<float>& out) {
         Noise noise(71);
         BandPass band(900.0, 1.0, rate);
         for (size_t i = 0; i < out.size(); ++i) out[i] += static_cast<float>(0.5 * band.run(noise.next()) * std::exp(-i / rate * 90.0));
-        peak = 0.55;
+        peak = 0.85;
     } else if (name == "impsell") {
         // Selection moved: a light, rounded "tup".
         out = silence(rate, 0.1);
         strikeAt(out, rate, 0.0, 987.8, 1.0, {{1, 1.0, 40.0}, {3.93, 0.15, 90.0}}, 0.002);
-        peak = 0.4;
+        peak = 0.6;
     } else if (name == "oneword") {
         // A word formed: a rising three-note chime (G5, C6, E6).
         out = silence(rate, 0.9);
         strikeAt(out, rate, 0.0, noteHz(10), 0.8, bell);
         strikeAt(out, rate, 0.09, noteHz(15), 0.85, bell);
         strikeAt(out, rate, 0.18, noteHz(19), 1.0, bell);
-        peak = 0.5;
+        peak = 0.85;
     } else if (name == "levelok") {
         // Level solved: a short fanfare, C5 E5 G5 then a held C major chord with C6 on top.
         out = silence(rate, 1.7);
@@ -86,7 +86,7 @@ bool makeEffect(const std::string& name, double rate, std::vector<float>& out) {
             double t = i / rate;
             if (t > 0.36) out[i] *= static_cast<float>(std::exp(-(t - 0.36) * 1.6));
         }
-        peak = 0.6;
+        peak = 0.9;
     } else if (name == "back") {
         // A move taken back: a soft tone falling a fifth.
         out = silence(rate, 0.32);
@@ -98,7 +98,7 @@ bool makeEffect(const std::string& name, double rate, std::vector<float>& out) {
             double env = std::min(1.0, t / 0.01) * std::exp(-t * 9.0);
             out[i] = static_cast<float>(env * (std::sin(phase) + 0.25 * std::sin(2 * phase)));
         }
-        peak = 0.45;
+        peak = 0.75;
     } else {
         return false;
     }
