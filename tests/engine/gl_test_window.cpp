@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <SDL/SDL.h>
 #include <png.h>
+#include <ftw.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,12 +71,25 @@ bool writeFramePng(const std::string& path) {
     return true;
 }
 
+namespace {
+
+std::string ScratchDir;
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+void removeScratch() {
+    if (!ScratchDir.empty() && !getenv("QV_KEEP_TEST_OUTPUT"))
+        nftw(ScratchDir.c_str(), removeEntry, 8, FTW_DEPTH | FTW_PHYS);
+}
+
+}  // namespace
+
 std::string scratchDirectory() {
-    static std::string dir;
-    if (dir.empty()) {
-        char templ[] = "/tmp/qv-engine-test-XXXXXX";
-        const char* made = mkdtemp(templ);
-        dir = made ? made : "/tmp";
+    if (ScratchDir.empty()) {
+        std::string templ = std::string(P_tmpdir) + "/qv-engine-test-XXXXXX";
+        const char* made = mkdtemp(&templ[0]);
+        ScratchDir = made ? made : P_tmpdir;
+        if (made) atexit(removeScratch);
     }
-    return dir;
+    return ScratchDir;
 }

@@ -26,5 +26,6 @@ Rgb pixelAt(int x, int y);
 bool writeFramePng(const std::string& path);
 // Puts the GL back into the state openVideoMode leaves (matrices, lighting, blending...).
 void resetGLState();
-// A scratch directory for the test's fixture files.
+// A scratch directory for the test's fixture files and pictures, removed at exit unless
+// QV_KEEP_TEST_OUTPUT is set.
 std::string scratchDirectory();
