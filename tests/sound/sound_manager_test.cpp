@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -280,6 +282,28 @@ TEST_F(MusicFader, MissingFilesGoThroughTheFatalReporter) {
     EXPECT_TRUE(errorReported());
     sample.play();  // nothing loaded: nothing happens
     setErrorMode(true);
+}
+
+// The shipped effects: 16-bit mono PCM, clearly audible, never clipped, no click at either end.
+TEST(EffectFiles, AreAudibleUnclippedAndStartAndEndQuietly) {
+    const char* names[SampleCount] = {"menuchoix", "menuclic", "clic", "impsell", "levelok", "oneword", "back"};
+    for (const char* name : names) {
+        std::string path = std::string("data/sfx/") + name + ".wav";
+        std::vector<char> bytes = readFile(path.c_str());
+        ASSERT_GT(bytes.size(), 44u + 200u) << path;
+        auto u16 = [&](size_t at) { return (unsigned char)bytes[at] | (unsigned char)bytes[at + 1] << 8; };
+        EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+        EXPECT_EQ(u16(22), 1) << path << ": mono";
+        EXPECT_EQ(u16(34), 16) << path << ": 16-bit";
+        std::vector<int16_t> pcm((bytes.size() - 44) / 2);
+        std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
+        int peak = 0;
+        for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 32767 / 3) << path;
+        EXPECT_LT(peak, 32000) << path;
+        EXPECT_LT(std::abs(int(pcm.front())), 300) << path;
+        EXPECT_LT(std::abs(int(pcm.back())), 30) << path;
+    }
 }
 
 TEST(SoundWithoutDevice, EverythingIsSilentAndNothingFails) {

@@ -60,7 +60,7 @@ bool makeEffect(const std::string& name, double rate, std::vector<float>& out) {
         strikeAt(out, rate, 0.0, 310.0, 1.0, {{1, 1.0, 38.0}, {2.57, 0.55, 60.0}, {4.1, 0.3, 95.0}, {6.3, 0.12, 140.0}}, 0.0008);
         Noise noise(71);
         BandPass band(900.0, 1.0, rate);
-        for (size_t i = 0; i < out.size(); ++i) out[i] += static_cast<float>(0.5 * band.run(noise.next()) * std::exp(-i / rate * 90.0));
+        for (size_t i = 0; i < out.size(); ++i) out[i] += static_cast<float>(0.5 * band.run(noise.next()) * std::min(1.0, double(i) / (0.0005 * rate)) * std::exp(-90.0 * double(i) / rate));
         peak = 0.85;
     } else if (name == "impsell") {
         // Selection moved: a light, rounded "tup".
