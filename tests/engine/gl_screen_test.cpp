@@ -64,8 +64,8 @@ TEST(VideoModeDisplay, ZeroWidthFails) {
 }
 
 TEST(VideoModeDisplay, ReportsOneErrorPerCall) {
+    REQUIRE_DISPLAY();
     GLScreen* screen = testScreen();
-    if (!screen) GTEST_SKIP() << "no display";
     resetGLState();
     glEnable(0x1234567);  // invalid enum
     testing::internal::CaptureStderr();
@@ -75,8 +75,8 @@ TEST(VideoModeDisplay, ReportsOneErrorPerCall) {
 }
 
 TEST(VideoModeDisplay, FadeCoversFrameAndKeepsMatrices) {
+    REQUIRE_DISPLAY();
     GLScreen* screen = testScreen();
-    if (!screen) GTEST_SKIP() << "no display";
     resetGLState();
     double before[16], after[16];
     glGetDoublev(GL_PROJECTION_MATRIX, before);
@@ -94,8 +94,8 @@ TEST(VideoModeDisplay, FadeCoversFrameAndKeepsMatrices) {
 }
 
 TEST(VideoModeDisplay, ScreenshotIsUprightBmp) {
+    REQUIRE_DISPLAY();
     GLScreen* screen = testScreen();
-    if (!screen) GTEST_SKIP() << "no display";
     resetGLState();
     glClear(GL_COLOR_BUFFER_BIT);
     begin2D();  // 640x480 layer over the 320x240 window: the top quarter rows

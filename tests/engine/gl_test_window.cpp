@@ -10,12 +10,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+bool hasDisplay() {
+    const char* display = getenv("DISPLAY");
+    return display && *display;
+}
+
 GLScreen* testScreen() {
     static GLScreen screen;
     static int state = 0;  // 0 untried, 1 open, -1 failed
     if (state == 0) {
         state = -1;
-        if (getenv("DISPLAY") && openVideoMode(screen, 320, 240, 0)) state = 1;
+        // A busy X server now and then refuses a connection: try a few times.
+        for (int attempt = 0; attempt < 5 && state != 1 && hasDisplay(); ++attempt) {
+            if (openVideoMode(screen, 320, 240, 0)) state = 1;
+            else SDL_Delay(300);
+        }
     }
     return state == 1 ? &screen : nullptr;
 }

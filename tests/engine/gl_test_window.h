@@ -9,10 +9,13 @@
 
 // The test program's window (opened on first use at 320 x 240); null when no display.
 GLScreen* testScreen();
-// Skips the calling test when there is no display to render on.
-#define REQUIRE_DISPLAY()                                   \
-    do {                                                    \
-        if (!testScreen()) GTEST_SKIP() << "no display";    \
+// True when DISPLAY names an X server.
+bool hasDisplay();
+// Skips the calling test when no display is named; fails it when the named one cannot be used.
+#define REQUIRE_DISPLAY()                                                          \
+    do {                                                                           \
+        if (!hasDisplay()) GTEST_SKIP() << "no display";                           \
+        if (!testScreen()) GTEST_FAIL() << "cannot open a GL window on DISPLAY";   \
     } while (0)
 
 // Reads the frame buffer (bottom-up rows of RGB bytes).

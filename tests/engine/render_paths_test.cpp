@@ -17,7 +17,7 @@ namespace {
 class RenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!testScreen()) GTEST_SKIP() << "no display";
+        REQUIRE_DISPLAY();
         resetGLState();
         setModelDirectory((scratchDirectory() + "/").c_str());
         setTextureDirectory((scratchDirectory() + "/").c_str());

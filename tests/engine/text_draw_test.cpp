@@ -32,7 +32,7 @@ Box litBox(int threshold = 40) {
 class TextDraw : public testing::Test {
 protected:
     void SetUp() override {
-        if (!testScreen()) GTEST_SKIP() << "no display";
+        REQUIRE_DISPLAY();
         resetGLState();
         ScreenWidth2D = 320;
         ScreenHeight2D = 240;
