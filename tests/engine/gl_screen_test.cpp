@@ -134,3 +134,27 @@ TEST(VideoModeDisplay, ScreenshotIsUprightBmp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VideoModeDisplay, ReopenKeepsTheFirstProbe) {
+    REQUIRE_DISPLAY();
+    GLScreen& screen = *testScreen();
+    int edgeClamp = EdgeClampSupported, maxSize = MaxTextureSize;
+    EdgeClampSupported = 7;  // a value no probe gives: the reopening must not probe again
+    ASSERT_EQ(reopenVideoMode(screen, 320, 240, 0), 1);
+    EXPECT_EQ(EdgeClampSupported, 7);
+    EXPECT_EQ(MaxTextureSize, maxSize);
+    EXPECT_EQ(screen.ready, 1);
+    EXPECT_NE(screen.surface, nullptr);
+    EdgeClampSupported = edgeClamp;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLint front = 0;
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    EXPECT_EQ(front, GL_CW);
+}
+
+}  // namespace
