@@ -107,24 +107,31 @@ bool makeEffect(const std::string& name, double rate, std::vector<float>& out) {
     return true;
 }
 
-std::vector<uint8_t> wavBytes(const std::vector<float>& data, int rate) {
+std::vector<int16_t> toPcm(const std::vector<float>& data) {
+    std::vector<int16_t> pcm;
+    pcm.reserve(data.size());
+    for (float v : data) pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    return pcm;
+}
+
+std::vector<uint8_t> wavBytes(const std::vector<int16_t>& pcm, int rate, int channels) {
     std::vector<uint8_t> out;
     auto put = [&out](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    uint32_t dataSize = static_cast<uint32_t>(data.size() * 2);
+    uint32_t dataSize = static_cast<uint32_t>(pcm.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     put(36 + dataSize, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put(16, 4);
-    put(1, 2);         // PCM
-    put(1, 2);         // mono
+    put(1, 2);  // PCM
+    put(channels, 2);
     put(rate, 4);
-    put(rate * 2, 4);  // bytes per second
-    put(2, 2);
+    put(rate * 2 * channels, 4);  // bytes per second
+    put(2 * channels, 2);
     put(16, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     put(dataSize, 4);
-    for (float v : data) put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f))), 2);
+    for (int16_t v : pcm) put(static_cast<uint16_t>(v), 2);
     return out;
 }

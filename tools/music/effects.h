@@ -7,5 +7,7 @@
 // Renders effect `name` (menuchoix, menuclic, clic, impsell, levelok, oneword, back) at
 // `rate` Hz; false when the name is unknown.
 bool makeEffect(const std::string& name, double rate, std::vector<float>& out);
-// The bytes of a 16-bit mono PCM WAV file holding `data` (-1..1).
-std::vector<uint8_t> wavBytes(const std::vector<float>& data, int rate);
+// The bytes of a 16-bit PCM WAV file holding interleaved `pcm` with `channels` channels.
+std::vector<uint8_t> wavBytes(const std::vector<int16_t>& pcm, int rate, int channels);
+// Converts -1..1 samples to 16-bit ones.
+std::vector<int16_t> toPcm(const std::vector<float>& data);

@@ -48,7 +48,7 @@ int effect(const char* name, const char* out) {
         std::fprintf(stderr, "qv_music: unknown effect '%s'\n", name);
         return 1;
     }
-    return writeFile(out, wavBytes(data, EffectRate)) ? 0 : 1;
+    return writeFile(out, wavBytes(toPcm(data), EffectRate, 1)) ? 0 : 1;
 }
 
 struct Cue {
@@ -118,19 +118,7 @@ int render(int argc, char** argv) {
     }
     for (Cue& cue : cues) Sample_Free(cue.sample);
     stopSoftwareMixer();
-    std::vector<uint8_t> bytes;
-    auto put = [&bytes](uint32_t v, int count) {
-        for (int i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    uint32_t size = static_cast<uint32_t>(pcm.size() * 2);
-    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
-    put(36 + size, 4);
-    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4), put(1, 2), put(2, 2), put(MixRate, 4), put(MixRate * 4, 4), put(4, 2), put(16, 2);
-    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
-    put(size, 4);
-    for (int16_t v : pcm) put(static_cast<uint16_t>(v), 2);
-    return writeFile(out, bytes) ? 0 : 1;
+    return writeFile(out, wavBytes(pcm, MixRate, 2)) ? 0 : 1;
 }
 
 }  // namespace
