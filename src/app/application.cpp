@@ -15,6 +15,8 @@
 #include "app/logging.h"
 #include "app/settings.h"
 #include "engine/gl_screen.h"
+#include "game/level_file.h"
+#include "game/score_table.h"
 #include "sound/sound_manager.h"
 #include "ui/style_fonts.h"
 
@@ -191,6 +193,11 @@ bool initApplication() {
     SDL_WM_SetCaption(ProductName, ProductName);
     logStartup("Init Font\n");
     if (!openStyleFonts()) return false;
+    logStartup("Init Level\n");
+    clearLevelSet();
+    if (!loadConfiguredLevelSet()) return false;
+    logStartup("Init Scores\n");
+    if (!initScores()) return false;
     startCameras();
     if (!initSoundStep()) return false;
     logStartup("Ok\n");
@@ -218,8 +225,11 @@ void runMainLoop() {
 }
 
 void shutdownApplication() {
+    saveScores();
     writeSettings();
+    freeScores();
     closeStyleFonts();
+    clearLevelSet();
     shutdownSound();
     if (Screen.ready) closeVideoMode(Screen);
 }

@@ -21,12 +21,13 @@ WM_CLOSE = os.path.join(BUILD_DIR, "tests", "e2e", "wm-close")
 
 
 class Display:
-    """A private Xvfb server, 1280x1024x24."""
+    """A private Xvfb server, 1280x1024x24. It must not reset when its last client leaves:
+    a reset refuses connections for a moment, and the game would find no display."""
 
     def __init__(self):
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         number = b""
