@@ -102,19 +102,16 @@ bool readSavedGame(int slot, SavedGame& game, std::string& error) {
     return parseSavedGame(data, game, error);
 }
 
-// Makes the saved level set the loaded one; on failure the previous set is loaded again.
+// Makes the saved level set the loaded one; on failure the running set is put back as it was.
 bool useLevelSet(uint32_t langLevel, uint32_t level) {
+    if (static_cast<int>(langLevel) == Config.langLevel && LevelSet.count > 0) return level < LevelSet.count;
+    if (static_cast<int>(langLevel) >= LevelSets.count) return false;
     int previous = Config.langLevel;
-    bool loaded = static_cast<int>(langLevel) == Config.langLevel && LevelSet.count > 0;
-    if (!loaded) {
-        Config.langLevel = static_cast<int>(langLevel);
-        loaded = loadConfiguredLevelSet();
-    }
-    if (loaded && level < LevelSet.count) return true;
-    if (Config.langLevel != previous) {
-        Config.langLevel = previous;
-        loadConfiguredLevelSet();
-    }
+    LevelSetRecord running = LevelSet;
+    Config.langLevel = static_cast<int>(langLevel);
+    if (loadConfiguredLevelSet() && level < LevelSet.count) return true;
+    Config.langLevel = previous;
+    LevelSet = running;
     return false;
 }
 

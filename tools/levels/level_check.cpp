@@ -56,6 +56,14 @@ bool checkWords(const LevelRecord& level, std::string& error) {
     return true;
 }
 
+bool usedByAWord(const LevelSetRecord& set, uint16_t letter) {
+    for (const LevelRecord& level : set.levels)
+        for (uint32_t i = 0; i < level.wordCount; ++i)
+            for (uint32_t j = 0; j < level.words[i].length; ++j)
+                if (level.words[i].text[j] == letter) return true;
+    return false;
+}
+
 bool checkCells(const LevelRecord& level, const LevelSetRecord& set, std::string& error) {
     for (uint32_t y = 0; y < level.height; ++y)
         for (uint32_t x = 0; x < level.width; ++x) {
@@ -64,9 +72,7 @@ bool checkCells(const LevelRecord& level, const LevelSetRecord& set, std::string
             std::string at = " at column " + std::to_string(x) + ", row " + std::to_string(y);
             if (code == CellFloor && letter) return (error = "a letter lies on empty floor" + at), false;
             if (code == CellBlock && !letter) return (error = "a block without a letter" + at), false;
-            bool known = false;
-            for (int32_t k = 0; k < set.letterCount && letter; ++k) known = known || set.letters[k] == letter;
-            if (letter && !known) return (error = "a letter no word uses" + at), false;
+            if (letter && !usedByAWord(set, letter)) return (error = "a letter no word uses" + at), false;
         }
     return true;
 }
