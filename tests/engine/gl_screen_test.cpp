@@ -142,7 +142,10 @@ TEST(VideoModeDisplay, ReopenKeepsTheFirstProbe) {
     GLScreen& screen = *testScreen();
     int edgeClamp = EdgeClampSupported, maxSize = MaxTextureSize;
     EdgeClampSupported = 7;  // a value no probe gives: the reopening must not probe again
-    ASSERT_EQ(reopenVideoMode(screen, 320, 240, 0), 1);
+    // The X server here now and then refuses a new connection: a few attempts.
+    int reopened = 0;
+    for (int attempt = 0; attempt < 5 && !reopened; ++attempt) reopened = reopenVideoMode(screen, 320, 240, 0);
+    ASSERT_EQ(reopened, 1);
     EXPECT_EQ(EdgeClampSupported, 7);
     EXPECT_EQ(MaxTextureSize, maxSize);
     EXPECT_EQ(screen.ready, 1);

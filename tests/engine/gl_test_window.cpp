@@ -21,9 +21,16 @@ GLScreen* testScreen() {
     if (state == 0) {
         state = -1;
         // A busy X server now and then refuses a connection: try a few times.
+        // SDL would fall back to a text-mode driver that has no GL: ask for X11 only.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
         for (int attempt = 0; attempt < 5 && state != 1 && hasDisplay(); ++attempt) {
-            if (openVideoMode(screen, 320, 240, 0)) state = 1;
-            else SDL_Delay(300);
+            if (openVideoMode(screen, 320, 240, 0)) {
+                state = 1;
+                break;
+            }
+            fprintf(stderr, "test window: %s\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Delay(300);
         }
     }
     return state == 1 ? &screen : nullptr;

@@ -19,7 +19,13 @@ enum Path { Immediate, Arrays, ObjectList, ModelList };
 
 bool setUp() {
     Screen.fov = 45, Screen.zNear = 0.01f, Screen.zFar = 1000;
-    if (!openVideoMode(Screen, 1280, 1024, 0)) return false;
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    int opened = 0;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        opened = openVideoMode(Screen, 1280, 1024, 0);
+        if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!opened) return false;
     Model = new Modele3D;
     Material* m = Model->addMaterial("bench");
     m->flags = Lighted | SmoothShaded;

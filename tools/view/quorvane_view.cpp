@@ -116,7 +116,15 @@ int main(int argc, char** argv) {
 
     GLScreen screen;
     screen.fov = 45, screen.zNear = 0.01f, screen.zFar = 1000;
-    if (!openVideoMode(screen, options.width, options.height, 0)) {
+    // Without a display SDL would fall back to a text-mode driver that has no GL.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    // A busy X server now and then refuses a connection: a few attempts before giving up.
+    int opened = 0;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        opened = openVideoMode(screen, options.width, options.height, 0);
+        if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!opened) {
         fprintf(stderr, "quorvane-view: couldn't open a %dx%d OpenGL window: %s\n", options.width, options.height,
                 SDL_GetError());
         return 1;
