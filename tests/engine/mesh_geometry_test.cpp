@@ -12,8 +12,8 @@ namespace {
 // Fills an object from a list of points and triangles.
 void build(Objet3D& o, std::initializer_list<float> points, std::initializer_list<uint32_t> faces) {
     ASSERT_EQ(o.allocate(uint32_t(points.size() / 3), uint32_t(faces.size() / 3)), 1);
-    std::copy(points.begin(), points.end(), &o.points[0][0]);
-    std::copy(faces.begin(), faces.end(), &o.faces[0][0]);
+    if (points.size()) std::copy(points.begin(), points.end(), &o.points[0][0]);
+    if (faces.size()) std::copy(faces.begin(), faces.end(), &o.faces[0][0]);
 }
 
 // Two triangles folded along the edge x = 0 (from (0,0,0) to (0,1,0)), each with its own points.

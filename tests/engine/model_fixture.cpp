@@ -63,7 +63,7 @@ std::string ModelFileWriter::write(const std::string& path) const {
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return;
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
     fclose(file);
 }
 

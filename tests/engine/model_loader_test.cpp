@@ -232,6 +232,35 @@ TEST_F(ModelLoader, MalformedFilesAreRefusedWithAMessage) {
     EXPECT_EQ(model.load("good.3do"), 1);
 }
 
+TEST_F(ModelLoader, CutOrScrambledFilesNeverCrash) {
+    const std::vector<unsigned char> sound = soundFile();
+    for (size_t length = 0; length < sound.size(); ++length) {
+        writeBytes(path("cut.3do"), std::vector<unsigned char>(sound.begin(), sound.begin() + length));
+        Modele3D model;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(model.load("cut.3do"), 0) << length;
+        testing::internal::GetCapturedStderr();
+    }
+    unsigned seed = 99;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<unsigned char> bytes = sound;
+        for (int flips = 0; flips < 4; ++flips) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[(seed >> 8) % bytes.size()] = static_cast<unsigned char>(seed >> 24);
+        }
+        writeBytes(path("scrambled.3do"), bytes);
+        Modele3D model;
+        testing::internal::CaptureStderr();
+        int loaded = model.load("scrambled.3do");
+        testing::internal::GetCapturedStderr();
+        if (loaded) {
+            for (const Objet3D& o : model.objects) EXPECT_NE(o.material, nullptr);
+        }
+        model.clear();
+        Materials.clearAll();
+    }
+}
+
 TEST_F(ModelLoader, MissingFileAndMissingMaterial) {
     Modele3D model;
     testing::internal::CaptureStderr();
