@@ -71,9 +71,7 @@ int loadBitmap(GLBitmap2D& bitmap, const char* path) {
         fprintf(stderr, "Couldn't load texture %s\n", path);
         return 0;
     }
-    SDL_Surface* model = rgbSurface(1, 1);
-    SDL_Surface* converted = model ? SDL_ConvertSurface(image, model->format, SDL_SWSURFACE) : nullptr;
-    if (model) SDL_FreeSurface(model);
+    SDL_Surface* converted = convertImage(image, 24);
     SDL_FreeSurface(image);
     if (!converted) {
         fprintf(stderr, "couldn't convert surface %s\n", path);

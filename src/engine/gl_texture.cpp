@@ -42,6 +42,15 @@ SDL_Surface* blankSurface(int width, int height, const PixelLayout& layout) {
 
 }  // namespace
 
+SDL_Surface* convertImage(SDL_Surface* image, int bitsPerPixel) {
+    const PixelLayout* layout = layoutFor(bitsPerPixel);
+    if (!image || !layout) return nullptr;
+    SDL_Surface* model = blankSurface(1, 1, *layout);
+    SDL_Surface* converted = model ? SDL_ConvertSurface(image, model->format, SDL_SWSURFACE) : nullptr;
+    if (model) SDL_FreeSurface(model);
+    return converted;
+}
+
 SDL_Surface* loadImage(const char* path) {
     SDL_RWops* stream = openReadStream(path);
     if (!stream) return nullptr;
@@ -89,9 +98,7 @@ int GLTexture::loadFile(const char* file) {
         SDL_FreeSurface(image);
         return 0;
     }
-    SDL_Surface* model = blankSurface(1, 1, *layout);
-    SDL_Surface* converted = model ? SDL_ConvertSurface(image, model->format, SDL_SWSURFACE) : nullptr;
-    if (model) SDL_FreeSurface(model);
+    SDL_Surface* converted = convertImage(image, image->format->BitsPerPixel);
     SDL_FreeSurface(image);
     if (!converted) {
         fprintf(stderr, "Couldn't convert surface texture %s\n", file);

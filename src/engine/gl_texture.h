@@ -47,6 +47,10 @@ public:
     bool hasAlpha() const { return format == GL_RGBA; }
 };
 
+// A copy of `image` in the layout used for `bitsPerPixel` (8 and 24: 3-byte RGB, 16: 5-6-5,
+// 32: 4-byte RGBA); null for other depths or when the conversion fails. The caller frees both.
+SDL_Surface* convertImage(SDL_Surface* image, int bitsPerPixel);
+
 // Decodes an image file (plain or "zip:" path) with SDL_image; null when it cannot be opened
 // or decoded (no message). The caller frees the surface.
 SDL_Surface* loadImage(const char* path);

@@ -3,12 +3,13 @@
 
 #include <GL/glu.h>
 #include <SDL/SDL.h>
-#include <png.h>
 #include <ftw.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "model_fixture.h"
 
 bool hasDisplay() {
     const char* display = getenv("DISPLAY");
@@ -66,25 +67,12 @@ bool writeFramePng(const std::string& path) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     int width = viewport[2], height = viewport[3];
-    std::vector<unsigned char> pixels = readFrame(width, height);
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(file);
-        return false;
+    std::vector<unsigned char> bottomUp = readFrame(width, height), topDown;
+    for (int j = height - 1; j >= 0; --j) {
+        auto row = bottomUp.begin() + static_cast<size_t>(j) * width * 3;
+        topDown.insert(topDown.end(), row, row + width * 3);
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int j = height - 1; j >= 0; --j) png_write_row(png, &pixels[static_cast<size_t>(j) * width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
-    return true;
+    return writePng(path, width, height, 2, topDown);
 }
 
 namespace {
