@@ -159,6 +159,11 @@ void centreViewOn(int bx, int by) {
     Hooks.applyCamera();
 }
 
+void playBeginEvents() {
+    AppState.leftClick = 0;
+    AppState.rightClick = 0;
+}
+
 void playKeyReleased(int sym) {
     bool idle = Board.AnimState == AnimIdle;
     switch (sym) {

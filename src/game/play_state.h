@@ -28,7 +28,9 @@ void selectNextBlock(bool backwards);
 // Free camera: pans the view so that cell (bx, by) is centred.
 void centreViewOn(int bx, int by);
 
-// Play-screen events. `sym` is the SDL key number.
+// Play-screen events. Call playBeginEvents before draining the frame's events (it clears
+// the clicks of the previous frame). `sym` is the SDL key number.
+void playBeginEvents();
 void playKeyReleased(int sym);
 void playKeyPressed(int sym);
 void playMouseButtonPressed(int button);

@@ -16,7 +16,7 @@ const int RecordBytes = ScoreNameLength + 1 + 4;
 
 void copyName(char* out, const char* name) {
     std::memset(out, 0, ScoreNameLength + 1);
-    std::strncpy(out, name, ScoreNameLength);
+    std::memcpy(out, name, strnlen(name, ScoreNameLength));
 }
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace {
 
 const char* const Sets[2] = {"french.lvl", "english.lvl"};
 
-// A 30 x 30 walled board with five words on shelves and 400 more blocks.
+// A 30 x 30 board with five words on wall shelves and some 300 more blocks.
 LevelRecord fullBoard() {
     std::string picture;
     for (int y = 0; y < 30; ++y) {
@@ -61,7 +61,10 @@ void BM_PrepareFullBoard(benchmark::State& state) {
         prepareLevel(5);
         benchmark::DoNotOptimize(Board.cells[0][0]);
     }
-    state.SetLabel("30x30, 430 blocks, level 5 (11 passes), difficulty " + std::to_string(state.range(0)));
+    int blocks = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) blocks += Board.cells[y][x] == CellBlock;
+    state.SetLabel("30x30, " + std::to_string(blocks) + " blocks, level 5 (11 passes), difficulty " + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_PrepareFullBoard)->Arg(1)->Arg(2);
 

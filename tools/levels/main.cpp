@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/binary_io.h"
+#include "app/wide_string.h"
+#include "game/board_rules.h"
 #include "level_source.h"
 
 namespace {
@@ -17,7 +19,8 @@ int usage() {
                  "usage: quorvane-levels build SOURCE OUT\n"
                  "       quorvane-levels dump FILE\n"
                  "       quorvane-levels check FILE...\n"
-                 "       quorvane-levels play FILE [SEEDS]\n");
+                 "       quorvane-levels play FILE [SEEDS]\n"
+                 "       quorvane-levels start FILE LEVEL [SEED]\n");
     return 2;
 }
 
@@ -109,6 +112,26 @@ int play(const char* path, int seeds) {
     return 0;
 }
 
+// Prints the start position of one level as the game would prepare it (Normal difficulty).
+int start(const char* path, int index, unsigned seed) {
+    static LevelSetRecord set;
+    if (!readLevels(path, set)) return 1;
+    if (index < 0 || static_cast<uint32_t>(index) >= set.count) {
+        std::fprintf(stderr, "quorvane-levels: %s: no level %d\n", path, index);
+        return 1;
+    }
+    LevelSet = set;
+    int scramble = 0;
+    int moves = solveLevel(index, seed, 1, 8, 400000, scramble);
+    LevelRecord shown;
+    std::srand(seed);
+    prepareLevel(index);
+    copyBoardGridToLevel(shown);
+    std::printf("level %d, seed %u: %d backward slides, solved in %d moves\n", index, seed, scramble, moves);
+    for (const std::u16string& row : formatGridRows(shown)) std::printf("%s\n", utf16ToUtf8(row).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +140,8 @@ int main(int argc, char** argv) {
     if (command == "build" && argc == 4) return build(argv[2], argv[3]);
     if (command == "dump" && argc == 3) return dump(argv[2]);
     if (command == "check" && argc >= 3) return check(argc - 2, argv + 2);
+    if (command == "start" && (argc == 4 || argc == 5))
+        return start(argv[2], std::atoi(argv[3]), argc == 5 ? static_cast<unsigned>(std::atoi(argv[4])) : 1);
     if (command == "play" && (argc == 3 || argc == 4)) return play(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
     return usage();
 }
