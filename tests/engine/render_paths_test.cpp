@@ -381,3 +381,73 @@ TEST_F(RenderTest, ParticlesFaceTheCameraAndBlend) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, MaterialStateFollowsTheBlendTable) {
+    struct Case {
+        uint32_t flags, blendMode;
+        GLint destination;
+        bool depthWrites, culling, twoSidedLight;
+    } cases[] = {
+        {Transparency, 1, GL_ONE_MINUS_SRC_ALPHA, false, true, false},
+        {Transparency, 2, GL_ONE, false, true, false},
+        {Transparency, 5, GL_ONE_MINUS_SRC_ALPHA, true, true, false},
+        {Transparency, 6, GL_ONE, true, true, false},
+        {Transparency | TwoSided, 2, GL_ONE, false, false, true},
+        {TwoSided | Lighted, 1, GL_ONE, true, false, true},  // opaque: the blend function is left as it was
+    };
+    for (const Case& c : cases) {
+        Material m;
+        m.flags = c.flags;
+        m.blendMode = c.blendMode;
+        m.alpha = 0.5f;
+        apply(&m);
+        GLint destination = 0;
+        GLboolean depthWrites = GL_TRUE, twoSided = GL_FALSE;
+        glGetIntegerv(GL_BLEND_DST, &destination);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glGetBooleanv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+        EXPECT_EQ(destination, c.destination) << c.flags << "/" << c.blendMode;
+        EXPECT_EQ(depthWrites == GL_TRUE, c.depthWrites) << c.flags << "/" << c.blendMode;
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) == GL_TRUE, c.culling);
+        EXPECT_EQ(twoSided == GL_TRUE, c.twoSidedLight);
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, (c.flags & Transparency) != 0);
+        unapply(&m);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glGetBooleanv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+        EXPECT_TRUE(depthWrites);
+        EXPECT_FALSE(twoSided);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) == GL_TRUE, c.culling) << "culling stays until the next apply";
+    }
+}
+
+TEST_F(RenderTest, CreaseEdgesOutlineASquare) {
+    ModelFileWriter file;
+    file.add(squareObject("tile", "m", -0.5f, -0.5f, 0.5f, 0.5f));
+    file.add(materialRecord("m", 1, 1, 1));
+    file.write(path("tile.3do"));
+    Modele3D model;
+    ASSERT_EQ(model.load("tile.3do"), 1);
+    ASSERT_EQ(model.computeAdjacency(), 1);
+    ASSERT_EQ(model.computeCreaseEdges(std::cos(float(M_PI) / 4)), 1);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.drawCreaseEdges();
+    // The outline is drawn; the shared diagonal between the two triangles is not.
+    int outline = 0, diagonal = 0;
+    for (int i = -10; i <= 10; ++i) {
+        outline += pixelAt(160 + i, 60).r + pixelAt(160 + i, 59).r + pixelAt(160 + i, 180).r;
+        diagonal += pixelAt(160 + i, 120 - i * 3 / 4).r;
+    }
+    EXPECT_GT(outline, 255 * 15);
+    EXPECT_EQ(diagonal, 0);
+    GLint modes[2];
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+}
+
+}  // namespace

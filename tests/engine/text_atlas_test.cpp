@@ -1,6 +1,11 @@
-// Text atlas: shelf packing with wrapping, the shared id counter, the fit rule.
+// Pixel work without a window: the text atlas (shelf packing with wrapping, the shared id
+// counter, the fit rule) and bitmap resampling.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "engine/gl_bitmap2d.h"
 #include "engine/gl_font_truetype.h"
 
 namespace {
@@ -106,6 +111,41 @@ TEST(TextAtlas, IdsAreSharedAndNeverReused) {
     EXPECT_EQ(place(b, 10, 10), first + 1);
     EXPECT_EQ(place(a, 10, 300), -1);
     EXPECT_EQ(place(a, 10, 10), first + 2);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(BitmapResize, QuarterSizeSamplesEveryFourthPixel) {
+    const int w = 640, h = 480;
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 7), p[1] = static_cast<unsigned char>(y * 3);
+            p[2] = static_cast<unsigned char>(x ^ y), p[3] = 99;
+        }
+    GLBitmap2D bitmap;
+    ASSERT_EQ(bitmapFromRGBA(bitmap, rgba.data(), w, h), 1);
+    ASSERT_EQ(resizeBitmap(bitmap, 160, 120), 1);
+    EXPECT_EQ(bitmap.ownsPixels, 1);
+    ASSERT_EQ(bitmap.surface->w, 160);
+    for (int j = 0; j < 120; ++j)
+        for (int i = 0; i < 160; ++i) {
+            const unsigned char* got = static_cast<unsigned char*>(bitmap.surface->pixels) + j * bitmap.surface->pitch + i * 3;
+            const unsigned char* want = &rgba[(static_cast<size_t>(j) * 4 * w + i * 4) * 4];
+            ASSERT_EQ(memcmp(got, want, 3), 0) << i << "," << j;
+        }
+    // Doubling interpolates between neighbours and repeats the last column.
+    unsigned char two[8] = {0, 0, 0, 0, 200, 100, 50, 0};
+    ASSERT_EQ(bitmapFromRGBA(bitmap, two, 2, 1), 1);
+    ASSERT_EQ(resizeBitmap(bitmap, 4, 1), 1);
+    const unsigned char* p = static_cast<unsigned char*>(bitmap.surface->pixels);
+    EXPECT_EQ(p[3], 100);  // halfway
+    EXPECT_EQ(p[9], 200);  // last column: the pixel itself
+    EXPECT_EQ(bitmapFromRGBA(bitmap, nullptr, 4, 4), 0);
 }
 
 }  // namespace
