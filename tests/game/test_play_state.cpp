@@ -249,12 +249,12 @@ TEST_F(PlayStateTest, SupervisorSkipsALevel) {
     EXPECT_EQ(1, AppState.levelIndex);
 }
 
-// Plays the shown level back to its solution by replaying the scramble, as a player would.
-void solveByReplay(PlayStateTest* test) {
-    (void)test;
+// Plays the shown level back to its solution by replaying the scramble, as a player would,
+// until the log is used up or `stop` says the level has ended.
+void replayUntil(bool (*stop)()) {
     AppState.selected = 0;
     ScrambleLog.ReplayIndex = ScrambleLog.moveCount;
-    while (ScrambleLog.ReplayIndex > 0 && AppState.levelIndex == 0) {
+    while (ScrambleLog.ReplayIndex > 0 && !stop()) {
         int k = ScrambleLog.ReplayIndex;
         ASSERT_TRUE(selectBlock(blockAtCell(ScrambleLog.toX[k], ScrambleLog.toY[k])));
         ASSERT_TRUE(replayScrambleStep());
@@ -264,7 +264,7 @@ void solveByReplay(PlayStateTest* test) {
 
 TEST_F(PlayStateTest, SolvingALevelRecordsItAndStartsTheNext) {
     ASSERT_TRUE(startLevel(0));
-    solveByReplay(this);
+    replayUntil([] { return AppState.levelIndex != 0; });
     EXPECT_EQ(1, calls.won);
     EXPECT_EQ(1, calls.start);
     EXPECT_EQ(1, AppState.levelIndex);
@@ -274,14 +274,7 @@ TEST_F(PlayStateTest, SolvingALevelRecordsItAndStartsTheNext) {
 
 TEST_F(PlayStateTest, SolvingTheLastLevelEndsTheGame) {
     ASSERT_TRUE(startLevel(5));
-    AppState.selected = 0;
-    ScrambleLog.ReplayIndex = ScrambleLog.moveCount;
-    while (ScrambleLog.ReplayIndex > 0 && calls.menu == 0) {
-        int k = ScrambleLog.ReplayIndex;
-        ASSERT_TRUE(selectBlock(blockAtCell(ScrambleLog.toX[k], ScrambleLog.toY[k])));
-        ASSERT_TRUE(replayScrambleStep());
-        for (int frames = 0; Board.AnimState != AnimIdle && frames < 1000; ++frames) playUpdate();
-    }
+    replayUntil([] { return calls.menu != 0; });
     EXPECT_EQ(0, calls.won) << "no level-won celebration after level 5";
     EXPECT_EQ(1, calls.gameWon);
     EXPECT_EQ(1, calls.menu);
