@@ -1,4 +1,5 @@
 // The checks a shipped level set must pass, and a breadth-first solver to judge its levels.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -152,6 +153,7 @@ int solveLevel(int index, unsigned seed, int difficulty, int weight, long limit,
             }
         }
     int n = static_cast<int>(cellX.size());
+    limit = std::min(limit, 60000000L / (n + 32));  // positions of a large board take more memory
     std::vector<int> next(n * 4, -1);
     for (int c = 0; c < n; ++c)
         for (int d = 0; d < 4; ++d) {
