@@ -9,7 +9,14 @@ namespace {
 const char* const StartupLogName = "message.txt";
 bool errorFlag = false;
 bool fatalSwitch = true;
+
+// Formats the message into the 4096-byte buffer the reporter has, then prints it inside `frame`.
+void printFormatted(const char* frame, const char* format, va_list args) {
+    char message[4096];
+    std::vsnprintf(message, sizeof message, format, args);
+    std::fprintf(stderr, frame, message);
 }
+}  // namespace
 
 void startStartupLog() {
     if (FILE* f = std::fopen(StartupLogName, "w")) {
@@ -28,12 +35,10 @@ void logStartup(const char* line) {
 void reportError(const char* format, ...) {
     errorFlag = true;
     if (!fatalSwitch) return;
-    char message[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    printFormatted(" Error: '%s'\n", format, args);
     va_end(args);
-    std::fprintf(stderr, " Error: '%s'\n", message);
     std::fflush(stderr);
     std::exit(1);
 }
@@ -47,20 +52,16 @@ void setErrorMode(bool fatal) {
 }
 
 void logNote(const char* format, ...) {
-    char message[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    printFormatted(" - %s\n", format, args);
     va_end(args);
-    std::fprintf(stderr, " - %s\n", message);
 }
 
 void checkAssert(bool condition, const char* format, ...) {
     if (condition) return;
-    char message[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    printFormatted(" AssertFailed: %s\n", format, args);
     va_end(args);
-    std::fprintf(stderr, " AssertFailed: %s\n", message);
 }

@@ -4,6 +4,23 @@
 #include <cstddef>
 #include <utility>
 
+// Forward iterator over the nodes of either list (each node has `value` and `next`).
+template <typename Node, typename T>
+class ListIterator {
+public:
+    explicit ListIterator(Node* n) : node_(n) {}
+    T& operator*() const { return node_->value; }
+    T* operator->() const { return &node_->value; }
+    ListIterator& operator++() {
+        node_ = node_->next;
+        return *this;
+    }
+    bool operator!=(const ListIterator& o) const { return node_ != o.node_; }
+
+private:
+    Node* node_;
+};
+
 // Singly linked list that owns its values. New elements go in at the head, so a
 // walk from the head visits them newest first.
 template <typename T>
@@ -73,16 +90,7 @@ public:
         return cursor_ ? &cursor_->value : nullptr;
     }
 
-    class Iterator {
-    public:
-        explicit Iterator(Node* n) : node_(n) {}
-        T& operator*() const { return node_->value; }
-        T* operator->() const { return &node_->value; }
-        Iterator& operator++() { node_ = node_->next; return *this; }
-        bool operator!=(const Iterator& o) const { return node_ != o.node_; }
-    private:
-        Node* node_;
-    };
+    using Iterator = ListIterator<Node, T>;
     Iterator begin() const { return Iterator(head_); }
     Iterator end() const { return Iterator(nullptr); }
 
@@ -131,16 +139,7 @@ public:
     Node* tail() const { return tail_; }
     T* last() const { return tail_ ? &tail_->value : nullptr; }
 
-    class Iterator {
-    public:
-        explicit Iterator(Node* n) : node_(n) {}
-        T& operator*() const { return node_->value; }
-        T* operator->() const { return &node_->value; }
-        Iterator& operator++() { node_ = node_->next; return *this; }
-        bool operator!=(const Iterator& o) const { return node_ != o.node_; }
-    private:
-        Node* node_;
-    };
+    using Iterator = ListIterator<Node, T>;
     Iterator begin() const { return Iterator(head_); }
     Iterator end() const { return Iterator(nullptr); }
 
