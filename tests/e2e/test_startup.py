@@ -105,6 +105,37 @@ class StartupErrors(GameTestCase):
                 # The orderly shutdown still wrote the settings back.
                 self.assertTrue(run.read("config.ini").startswith("Lang=en\n"))
 
+    def test_level_set_faults_stop_at_init_level(self):
+        cases = [
+            ("truncated file", "LangLevel=1\nLang=en\n", 100,
+             "loadLevelFile: data/level/english.lvl: level 0: file is truncated"),
+            ("missing file", "LangLevel=1\nLang=en\n", 0, "Couldn't load level file data/level/english.lvl\n"),
+            ("no such level set", "LangLevel=7\nLang=en\n", None, "Unknown language : 'en'\n"),
+        ]
+        for name, config, keep, expected in cases:
+            with self.subTest(name):
+                run = self.game()
+                run.write("config.ini", config)
+                if keep == 0:
+                    run.remove("data/level/english.lvl")
+                elif keep:
+                    run.write("data/level/english.lvl", run.read("data/level/english.lvl", "rb")[:keep])
+                self.assertEqual(run.run_to_end(), 1)
+                self.assertTrue(run.stderr.startswith(expected), run.stderr)
+                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+                self.assertEqual(run.log_lines()[-1], "Init Level")
+
+    def test_damaged_score_file_gives_the_default_table(self):
+        run = self.game()
+        run.write("score.zev", b"abc")
+        run.start()
+        run.wait_for_log("Ok")
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
+        scores = run.read("score.zev", "rb")
+        self.assertEqual(len(scores), 150)
+        self.assertEqual(scores[:25], b"ZEV GAMES" + bytes(12) + (10000).to_bytes(4, "little"))
+
     def test_video_mode_that_cannot_open_falls_back_to_640x480(self):
         run = self.game()
         run.write("config.ini", "Width=0\nHeight=768\nLang=en\n")
