@@ -3,7 +3,6 @@
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
-#include <SDL/SDL_ttf.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "app/frame_clock.h"
 #include "app/logging.h"
 #include "app/settings.h"
+#include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
 #include "game/score_table.h"
@@ -235,10 +235,7 @@ void shutdownApplication() {
 }
 
 int runProgram(int argc, char** argv) {
-    if (TTF_Init() < 0) {
-        std::fprintf(stderr, "Couldn't initialize TTF: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (!initText()) return 1;
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         return 1;
@@ -253,7 +250,7 @@ int runProgram(int argc, char** argv) {
     if (started) runMainLoop();
     shutdownApplication();
     SDL_Quit();
-    TTF_Quit();
+    quitText();
     // A start-up that failed is reported to the caller as a failure.
     return started ? 0 : 1;
 }
