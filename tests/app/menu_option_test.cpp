@@ -1,0 +1,45 @@
+// What an options-menu value does beyond its setting: the running game's difficulty and the
+// level set reloaded only when it changes.
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "app/application.h"
+#include "app/game_texts.h"
+#include "app/settings.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(MenuOption, DifficultyAlsoChangesTheRunningGame) {
+    Config = Settings{};
+    AppState.difficulty = 0;
+    applyMenuOption(33);
+    EXPECT_EQ(Config.difficulty, 2);
+    EXPECT_EQ(AppState.difficulty, 2);
+}
+
+TEST(MenuOption, ResolutionOnlyBecomesPending) {
+    Config = Settings{};
+    applyMenuOption(43);
+    EXPECT_EQ(AppState.pendingWidth, 1280);
+    EXPECT_EQ(AppState.pendingHeight, 1024);
+    EXPECT_EQ(Config.width, 640);
+}
+
+TEST(MenuOption, LevelSetReloadsOnlyWhenItChanges) {
+    TempDir dir;
+    Config = Settings{};
+    LevelSets = LevelSetSlots{};
+    LevelSets.count = 2;
+    LevelSets.files[0].assign(u"first.lvl");
+    LevelSets.files[1].assign(u"second.lvl");
+    testing::internal::CaptureStderr();
+    applyMenuOption(100);  // already the current set: nothing is loaded
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    applyMenuOption(101);
+    EXPECT_EQ(Config.langLevel, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't load level file data/level/second.lvl\n");
+}
+
+}  // namespace
