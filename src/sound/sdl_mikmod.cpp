@@ -103,7 +103,7 @@ bool SDLMikMod_Init(int frequency, int bufferSamples, int effectVoices, int mixQ
     wanted.channels = 2;
     wanted.samples = static_cast<Uint16>(bufferSamples);
     wanted.callback = mixAudio;
-    // Without an obtained spec SDL converts to whatever the device wants.
+    // Without an obtained audio format SDL converts to whatever the device wants.
     if (SDL_OpenAudio(&wanted, nullptr) < 0) {
         std::fprintf(stderr, "SDLMikMod_Init: no audio device (%s), sound is off\n", SDL_GetError());
         MikMod_Exit();

@@ -27,7 +27,7 @@ LevelRecord fullBoard() {
     }
     const char* words[5] = {"GARDEN", "BRIDGE", "CANDLE", "ORANGE", "MARBLE"};
     for (int i = 0; i < 5; ++i) picture.replace((i * 6 + 2) * 31 + (i % 3) * 10, 6, words[i]);
-    std::vector<WordSpec> specs;
+    std::vector<WordPlacement> specs;
     for (int i = 0; i < 5; ++i) specs.push_back({words[i], (i % 3) * 10, i * 6 + 2, true});
     return levelFromPicture(picture.c_str(), specs, "BENCH");
 }

@@ -34,25 +34,25 @@ std::vector<std::u16string> splitRows(const char* picture) {
 }
 }  // namespace
 
-LevelRecord levelFromPicture(const char* picture, const std::vector<WordSpec>& words, const char* code) {
+LevelRecord levelFromPicture(const char* picture, const std::vector<WordPlacement>& words, const char* code) {
     LevelRecord level;
     std::memset(&level, 0, sizeof level);
     std::string error;
     EXPECT_TRUE(parseGridRows(splitRows(picture), level, error)) << error;
     std::memcpy(level.code, code, LevelCodeLength);
-    for (const WordSpec& spec : words) {
+    for (const WordPlacement& placed : words) {
         WordRecord& w = level.words[level.wordCount++];
-        std::u16string text = utf8ToUtf16(spec.text);
+        std::u16string text = utf8ToUtf16(placed.text);
         for (size_t i = 0; i < text.size(); ++i) w.text[i] = text[i];
-        w.x = spec.x;
-        w.y = spec.y;
+        w.x = placed.x;
+        w.y = placed.y;
         w.length = static_cast<uint32_t>(text.size());
-        w.direction = spec.across ? 1 : 0;
+        w.direction = placed.across ? 1 : 0;
     }
     return level;
 }
 
-void setBoardPicture(const char* picture, const std::vector<WordSpec>& words) {
+void setBoardPicture(const char* picture, const std::vector<WordPlacement>& words) {
     LevelRecord level = levelFromPicture(picture, words);
     Board.width = level.width;
     Board.height = level.height;

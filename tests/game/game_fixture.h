@@ -9,7 +9,7 @@
 #include "game/level_file.h"
 
 // A word of a test level: text (UTF-8), first cell, across or down.
-struct WordSpec {
+struct WordPlacement {
     const char* text;
     int x, y;
     bool across;
@@ -17,9 +17,9 @@ struct WordSpec {
 
 // A level from a picture: rows separated by '|' ('#' wall, '.' floor, capital a block, small
 // letter a fixed letter on a wall), its words and code. Walls are re-tiled.
-LevelRecord levelFromPicture(const char* picture, const std::vector<WordSpec>& words = {}, const char* code = "AAAAA");
+LevelRecord levelFromPicture(const char* picture, const std::vector<WordPlacement>& words = {}, const char* code = "AAAAA");
 // Puts a picture on the Board (size, cells, letters, words); no block list.
-void setBoardPicture(const char* picture, const std::vector<WordSpec>& words = {});
+void setBoardPicture(const char* picture, const std::vector<WordPlacement>& words = {});
 // The Board as a picture: walls '#' (or the small fixed letter), floor '.', blocks their
 // letter, arrows '^', '>', 'v', '<'.
 std::string boardPicture();

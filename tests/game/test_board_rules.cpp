@@ -186,7 +186,7 @@ TEST_F(BoardRulesTest, IsolatedFixedLetterLeavesItsNeighboursJoined) {
 TEST_F(BoardRulesTest, WordsAreFoundInEitherReadingDirectionFromBlocks) {
     struct Case {
         const char* board;
-        std::vector<WordSpec> words;
+        std::vector<WordPlacement> words;
         int found;
     } cases[] = {
         {"CAT", {{"CAT", 0, 0, true}}, 1},
