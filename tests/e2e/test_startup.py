@@ -1,5 +1,7 @@
 """Start-up, quitting and the start-up errors, as a player meets them."""
+import os
 import unittest
+import zipfile
 
 from harness import GameTestCase
 
@@ -45,6 +47,30 @@ class NormalRun(GameTestCase):
         self.assertEqual(run.wait(), 0, run.stderr)
         # Only the keys the file had are written; the lower-case name keeps its case.
         self.assertEqual(run.read("config.ini"), "Lang=en\nSpeed=1\nHeight=600\nwidth=800\n")
+
+
+class ArchivedData(GameTestCase):
+    def test_fonts_and_text_styles_can_live_in_a_zip_archive(self):
+        run = self.game()
+        styles = run.read("data/font.ini")
+        with zipfile.ZipFile(run.path("data/pack.zip"), "w", zipfile.ZIP_DEFLATED) as pack:
+            for name in sorted(os.listdir(run.path("data"))):
+                if name.endswith(".ttf"):
+                    pack.write(run.path("data/" + name), "fonts/" + name)
+                    run.remove("data/" + name)
+        run.write("data/font.ini", styles.replace("Font=data/", "Font=zip:data/pack.zip,fonts/"))
+        run.start()
+        run.wait_for_log("Ok")
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
+
+    def test_missing_font_stops_start_up_with_one_line(self):
+        run = self.game()
+        run.remove("data/DejaVuSansMono-Bold.ttf")
+        self.assertEqual(run.run_to_end(), 1)
+        self.assertEqual(run.stderr,
+                         "openStyleFonts: FontGameSmallNumber: cannot open font file 'data/DejaVuSansMono-Bold.ttf' at size 18\n")
+        self.assertEqual(run.log_lines()[-1], "Init Font")
 
 
 class Supervisor(GameTestCase):
