@@ -1,11 +1,8 @@
-// The checks a shipped level set must pass, and a breadth-first solver to judge its levels.
+// The checks a shipped level set must pass.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <functional>
-#include <queue>
-#include <unordered_map>
 #include <vector>
 
 #include "app/app_state.h"
@@ -133,79 +130,4 @@ bool checkLevelSet(const LevelSetRecord& set, std::vector<std::string>& seenCode
         if (!checkLevel(LevelSet, static_cast<int>(i), error)) return (error = where + error), false;
     }
     return true;
-}
-
-int solveLevel(int index, unsigned seed, int difficulty, int weight, long limit, int& scrambleMoves) {
-    AppState.difficulty = difficulty;
-    std::srand(seed);
-    if (!prepareLevel(index)) return -1;
-    scrambleMoves = ScrambleLog.moveCount;
-    // The cells blocks can stand on, and each one's neighbour per direction (-1 none).
-    std::vector<int> cellX, cellY;
-    int id[MaxGridSize][BoardStride];
-    for (int y = 0; y < static_cast<int>(Board.height); ++y)
-        for (int x = 0; x < static_cast<int>(Board.width); ++x) {
-            id[y][x] = -1;
-            if (Board.cells[y][x] == CellBlock || Board.cells[y][x] == CellFloor) {
-                id[y][x] = static_cast<int>(cellX.size());
-                cellX.push_back(x);
-                cellY.push_back(y);
-            }
-        }
-    int n = static_cast<int>(cellX.size());
-    limit = std::min(limit, 60000000L / (n + 32));  // positions of a large board take more memory
-    std::vector<int> next(n * 4, -1);
-    for (int c = 0; c < n; ++c)
-        for (int d = 0; d < 4; ++d) {
-            int nx = cellX[c] + DirX[d], ny = cellY[c] + DirY[d];
-            if (nx >= 0 && ny >= 0 && nx < static_cast<int>(Board.width) && ny < static_cast<int>(Board.height))
-                next[c * 4 + d] = id[ny][nx];
-        }
-    auto solved = [&](const std::u16string& s) {
-        for (int c = 0; c < n; ++c) {
-            Board.letters[cellY[c]][cellX[c]] = s[c];
-            Board.cells[cellY[c]][cellX[c]] = s[c] ? CellBlock : CellFloor;
-        }
-        return countFoundWords() == static_cast<int>(Board.wordCount);
-    };
-    // A* towards the solved layout: every target cell still missing its letter needs a move.
-    std::vector<int> targets;
-    for (int c = 0; c < n; ++c)
-        if (SolutionSnapshot[cellY[c]][cellX[c]]) targets.push_back(c);
-    auto missing = [&](const std::u16string& s) {
-        int h = 0;
-        for (int c : targets) h += s[c] != SolutionSnapshot[cellY[c]][cellX[c]];
-        return h;
-    };
-    std::u16string start(n, 0);
-    for (int c = 0; c < n; ++c) start[c] = Board.letters[cellY[c]][cellX[c]];
-    std::unordered_map<std::u16string, int> best{{start, 0}};
-    using Entry = std::pair<int, std::pair<int, std::u16string>>;  // (f, (g, state))
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    open.push({weight * missing(start), {0, start}});
-    while (!open.empty()) {
-        Entry e = open.top();
-        open.pop();
-        int g = e.second.first;
-        const std::u16string s = e.second.second;
-        if (best[s] < g) continue;
-        if (solved(s)) return g;
-        for (int c = 0; c < n; ++c) {
-            if (!s[c]) continue;
-            for (int d = 0; d < 4; ++d) {
-                int to = next[c * 4 + d];
-                if (to < 0 || s[to]) continue;
-                while (next[to * 4 + d] >= 0 && !s[next[to * 4 + d]]) to = next[to * 4 + d];
-                std::u16string t = s;
-                t[to] = t[c];
-                t[c] = 0;
-                auto found = best.find(t);
-                if (found != best.end() && found->second <= g + 1) continue;
-                best[t] = g + 1;
-                open.push({g + 1 + weight * missing(t), {g + 1, t}});
-            }
-        }
-        if (static_cast<long>(best.size()) > limit) return -1;
-    }
-    return -1;
 }

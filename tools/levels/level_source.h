@@ -26,8 +26,3 @@ bool checkLevel(const LevelSetRecord& set, int index, std::string& error);
 // no earlier code in `seenCodes` uses (the set's codes are added to it).
 bool checkLevelSet(const LevelSetRecord& set, std::vector<std::string>& seenCodes, std::string& error);
 
-// Player moves that solve level `index` from a start made by prepareLevel with `seed`:
-// the fewest with `weight` 1, a quicker but longer solution with a larger weight. Searches at
-// most `limit` positions; -1 when the search gives up. `scrambleMoves` receives the
-// length of the scramble.
-int solveLevel(int index, unsigned seed, int difficulty, int weight, long limit, int& scrambleMoves);

@@ -1,5 +1,6 @@
 // quorvane-levels: compiles readable level sources into level files, prints level files as
 // text, checks level sets for play, and solves their levels to judge them.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "game/binary_io.h"
+#include "app/app_state.h"
 #include "app/wide_string.h"
 #include "game/board_rules.h"
+#include "level_solver.h"
 #include "level_source.h"
 
 namespace {
@@ -19,8 +22,9 @@ int usage() {
                  "usage: quorvane-levels build SOURCE OUT\n"
                  "       quorvane-levels dump FILE\n"
                  "       quorvane-levels check FILE...\n"
-                 "       quorvane-levels play FILE [SEEDS]\n"
-                 "       quorvane-levels start FILE LEVEL [SEED]\n");
+                 "       quorvane-levels play FILE [SEEDS] [normal|hard|easy]\n"
+                 "       quorvane-levels difficulty FILE [SEEDS] [normal|hard|easy]\n"
+                 "       quorvane-levels start FILE LEVEL [SEED] [normal|hard|easy]\n");
     return 2;
 }
 
@@ -87,33 +91,64 @@ int check(int count, char** paths) {
     return 0;
 }
 
-// Solves each level from several seeded starts (Normal difficulty) and prints the moves found.
-int play(const char* path, int seeds) {
+const char* const DifficultyNames[3] = {"Easy", "Normal", "Hard"};
+
+// The difficulty named by `text` ("normal", "hard", "easy" or 0..2); -1 when unknown.
+int parseDifficulty(const char* text) {
+    std::string t = text;
+    for (int d = 0; d < 3; ++d) {
+        std::string name = DifficultyNames[d];
+        for (char& c : name) c = static_cast<char>(std::tolower(c));
+        if (t == name || t == std::to_string(d)) return d;
+    }
+    return -1;
+}
+
+// Solves each level from the seeded starts 1..seeds and prints, per start, the moves of the
+// solution found and whether it is proven the shortest.
+int play(const char* path, int seeds, int difficulty) {
     static LevelSetRecord set;
     if (!readLevels(path, set)) return 1;
     LevelSet = set;
+    SolverBudget budget;
+    std::printf("%s, %s: moves per seeded start ('*' proven shortest, '?' not solved), (backward slides)\n", path,
+                DifficultyNames[difficulty]);
     for (uint32_t i = 0; i < set.count; ++i) {
         const LevelRecord& level = set.levels[i];
         std::printf("level %u %.5s %ux%u, %u words:", i, level.code, level.width, level.height, level.wordCount);
         for (int s = 1; s <= seeds; ++s) {
-            int scramble = 0;
-            int moves = solveLevel(static_cast<int>(i), static_cast<unsigned>(s), 1, 1, 200000, scramble);
-            const char* mark = "";
-            if (moves < 0) {
-                moves = solveLevel(static_cast<int>(i), static_cast<unsigned>(s), 1, 8, 400000, scramble);
-                mark = "~";
-            }
-            if (moves < 0) std::printf(" ?(%d)", scramble);
-            else std::printf(" %s%d(%d)", mark, moves, scramble);
+            SolveResult r;
+            if (solveLevelStart(static_cast<int>(i), static_cast<unsigned>(s), difficulty, budget, r))
+                std::printf(" %d%s(%d)", r.moves, r.fewest ? "*" : "", r.scrambleMoves);
+            else
+                std::printf(" ?(%d)", r.scrambleMoves);
             std::fflush(stdout);
         }
-        std::printf("   [moves to solve, ~ not the fewest (scramble slides)]\n");
+        std::printf("\n");
     }
     return 0;
 }
 
-// Prints the start position of one level as the game would prepare it (Normal difficulty).
-int start(const char* path, int index, unsigned seed) {
+// The difficulty table: per level, starts solved and the fewest, median and most moves of
+// their solutions over the seeded starts 1..seeds.
+int difficultyTable(const char* path, int seeds, int difficulty) {
+    static LevelSetRecord set;
+    if (!readLevels(path, set)) return 1;
+    LevelSet = set;
+    std::printf("%s, %s, seeds 1..%d\n", path, DifficultyNames[difficulty], seeds);
+    int unsolved = 0;
+    for (uint32_t i = 0; i < set.count; ++i) {
+        LevelFigures f = measureLevel(static_cast<int>(i), seeds, difficulty, SolverBudget());
+        unsolved += f.attempted - f.solved;
+        std::printf("%s\n", formatFigures(static_cast<int>(i), set.levels[i], f).c_str());
+        std::fflush(stdout);
+    }
+    return unsolved ? 1 : 0;
+}
+
+// Prints the start position of one level as the game would prepare it, and the moves of a
+// solution found from it.
+int start(const char* path, int index, unsigned seed, int difficulty) {
     static LevelSetRecord set;
     if (!readLevels(path, set)) return 1;
     if (index < 0 || static_cast<uint32_t>(index) >= set.count) {
@@ -121,14 +156,22 @@ int start(const char* path, int index, unsigned seed) {
         return 1;
     }
     LevelSet = set;
-    int scramble = 0;
-    int moves = solveLevel(index, seed, 1, 8, 400000, scramble);
+    SolveResult r;
+    solveLevelStart(index, seed, difficulty, SolverBudget(), r);
     LevelRecord shown;
+    int savedDifficulty = AppState.difficulty;
+    AppState.difficulty = difficulty;
     std::srand(seed);
     prepareLevel(index);
+    AppState.difficulty = savedDifficulty;
     copyBoardGridToLevel(shown);
-    std::printf("level %d, seed %u: %d backward slides, solved in %d moves\n", index, seed, scramble, moves);
+    std::printf("level %d, seed %u, %s: %d backward slides, solved in %d moves%s\n", index, seed, DifficultyNames[difficulty],
+                r.scrambleMoves, r.moves, r.fewest ? " (the fewest)" : "");
     for (const std::u16string& row : formatGridRows(shown)) std::printf("%s\n", utf16ToUtf8(row).c_str());
+    std::string moves;
+    for (const SolverMove& m : r.path)
+        moves += " " + std::to_string(m.x) + "," + std::to_string(m.y) + "^>v<"[m.direction];
+    if (!moves.empty()) std::printf("moves (column,row and direction):%s\n", moves.c_str());
     return 0;
 }
 
@@ -140,8 +183,17 @@ int main(int argc, char** argv) {
     if (command == "build" && argc == 4) return build(argv[2], argv[3]);
     if (command == "dump" && argc == 3) return dump(argv[2]);
     if (command == "check" && argc >= 3) return check(argc - 2, argv + 2);
-    if (command == "start" && (argc == 4 || argc == 5))
-        return start(argv[2], std::atoi(argv[3]), argc == 5 ? static_cast<unsigned>(std::atoi(argv[4])) : 1);
-    if (command == "play" && (argc == 3 || argc == 4)) return play(argv[2], argc == 4 ? std::atoi(argv[3]) : 5);
+    if (command == "start" && argc >= 4 && argc <= 6) {
+        int difficulty = argc == 6 ? parseDifficulty(argv[5]) : 1;
+        int seed = argc >= 5 ? std::atoi(argv[4]) : 1;
+        if (difficulty < 0 || seed < 1) return usage();
+        return start(argv[2], std::atoi(argv[3]), static_cast<unsigned>(seed), difficulty);
+    }
+    if ((command == "play" || command == "difficulty") && argc >= 3 && argc <= 5) {
+        int seeds = argc >= 4 ? std::atoi(argv[3]) : command == "play" ? 5 : 20;
+        int difficulty = argc == 5 ? parseDifficulty(argv[4]) : 1;
+        if (difficulty < 0 || seeds < 1 || seeds > 10000) return usage();
+        return command == "play" ? play(argv[2], seeds, difficulty) : difficultyTable(argv[2], seeds, difficulty);
+    }
     return usage();
 }

@@ -1,0 +1,561 @@
+// The level solver: best-first search over block positions with the game's own slides, and
+// the per-level figures (solution lengths over seeded starts) that judge a level set.
+#include "level_solver.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+
+#include "app/app_state.h"
+#include "game/board_rules.h"
+
+namespace {
+
+const uint16_t Far = 0x3FFF;  // a distance no block covers
+
+// A place where a word could stand: the cells that need a block, each with the letter index
+// it needs. Cells of fixed letters that already fit are left out.
+struct Placement {
+    int word;
+    std::vector<uint16_t> cells;
+    std::vector<uint16_t> letters;
+};
+
+// The board reduced to what the search needs: cells blocks can stand on, their neighbours,
+// the blocks grouped by letter, the places each word could stand, and two distance tables.
+struct SearchBoard {
+    int n = 0;                          // cells a block can stand on
+    std::vector<int> cellX, cellY;
+    std::vector<int> next;              // next[c * 4 + d]: neighbour cell, -1 none
+    std::vector<uint16_t> letterCodes;  // letter index -> UTF-16 letter
+    std::vector<int> groupStart;        // blocks of letter k: [groupStart[k], groupStart[k + 1])
+    std::vector<uint8_t> blockLetter;   // block -> letter index
+    std::vector<uint16_t> start;        // cell of each block, sorted within each letter
+    std::vector<uint64_t> zobrist;      // zobrist[k * n + c]
+    std::vector<uint16_t> lowerDistance;  // fewest straight slides between two cells if blocks stopped anywhere
+    std::vector<uint16_t> guideDistance;  // the same, but a stop away from a wall costs two
+    std::vector<std::vector<Placement>> placements;  // per word, anywhere on the board
+    std::vector<std::vector<int>> targetsOf;  // per letter: cells of the solved layout needing it
+    std::vector<uint8_t> wordLetter;    // letter indices some word needs
+    int wordCount = 0;
+};
+
+int blockCount(const SearchBoard& s) { return static_cast<int>(s.blockLetter.size()); }
+
+uint64_t splitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Distances from every cell, by breadth-first search over straight slides through cells
+// that are not walls. A stop where the next cell is a wall or the edge costs 1; any other
+// stop costs `openStop` (1 for the lower bound, 2 for guidance: something must be put there).
+void buildDistances(SearchBoard& s, int openStop, std::vector<uint16_t>& out) {
+    int n = s.n;
+    out.assign(static_cast<size_t>(n) * n, Far);
+    std::vector<std::vector<int>> buckets(2 * static_cast<size_t>(n) + 4);
+    for (int from = 0; from < n; ++from) {
+        uint16_t* d = &out[static_cast<size_t>(from) * n];
+        d[from] = 0;
+        for (auto& b : buckets) b.clear();
+        buckets[0].push_back(from);
+        for (size_t dist = 0; dist < buckets.size(); ++dist)
+            for (size_t i = 0; i < buckets[dist].size(); ++i) {
+                int c = buckets[dist][i];
+                if (d[c] != dist) continue;
+                for (int dir = 0; dir < 4; ++dir)
+                    for (int t = s.next[c * 4 + dir]; t >= 0; t = s.next[t * 4 + dir]) {
+                        bool wallStop = s.next[t * 4 + dir] < 0;
+                        size_t nd = dist + (wallStop ? 1 : openStop);
+                        if (nd < d[t] && nd < buckets.size()) {
+                            d[t] = static_cast<uint16_t>(nd);
+                            buckets[nd].push_back(t);
+                        }
+                    }
+            }
+    }
+}
+
+int letterIndexOf(const SearchBoard& s, uint16_t letter) {
+    for (size_t k = 0; k < s.letterCodes.size(); ++k)
+        if (s.letterCodes[k] == letter) return static_cast<int>(k);
+    return -1;
+}
+
+// Every place on the board where word i could stand: inside the board, each cell a block
+// cell or floor (needing a block of its letter, which must exist) or a wall whose fixed
+// letter fits; at least one block cell, as the game counts only words through a block.
+void buildPlacements(SearchBoard& s, int i, const std::vector<int>& id) {
+    const WordRecord& w = Board.words[i];
+    int length = static_cast<int>(w.length);
+    for (int across = 0; across < 2; ++across)
+        for (int y = 0; y < static_cast<int>(Board.height); ++y)
+            for (int x = 0; x < static_cast<int>(Board.width); ++x) {
+                if ((across ? x : y) + length > static_cast<int>(across ? Board.width : Board.height)) continue;
+                Placement p{i, {}, {}};
+                bool ok = length > 0;
+                for (int j = 0; j < length && ok; ++j) {
+                    int cx = across ? x + j : x, cy = across ? y : y + j;
+                    int c = id[cy * BoardStride + cx];
+                    if (c < 0) {
+                        ok = isWallCell(Board.cells[cy][cx]) && Board.letters[cy][cx] == w.text[j];
+                        continue;
+                    }
+                    int k = letterIndexOf(s, w.text[j]);
+                    ok = k >= 0;
+                    p.cells.push_back(static_cast<uint16_t>(c));
+                    p.letters.push_back(static_cast<uint16_t>(k));
+                }
+                if (!ok || p.cells.empty()) continue;
+                s.placements[i].push_back(p);
+                bool solvedPlace = static_cast<uint32_t>(x) == w.x && static_cast<uint32_t>(y) == w.y && (across == 1) == (w.direction == 1);
+                for (size_t j = 0; solvedPlace && j < p.cells.size(); ++j) {
+                    std::vector<int>& cells = s.targetsOf[p.letters[j]];
+                    if (std::find(cells.begin(), cells.end(), p.cells[j]) == cells.end()) cells.push_back(p.cells[j]);
+                }
+            }
+}
+
+void buildSearchBoard(SearchBoard& s) {
+    std::vector<int> id(MaxGridSize * BoardStride, -1);
+    for (int y = 0; y < static_cast<int>(Board.height); ++y)
+        for (int x = 0; x < static_cast<int>(Board.width); ++x) {
+            uint8_t code = Board.cells[y][x];
+            if (code != CellBlock && code != CellFloor && !(code >= CellArrow && code < CellArrow + 4)) continue;
+            id[y * BoardStride + x] = s.n++;
+            s.cellX.push_back(x);
+            s.cellY.push_back(y);
+        }
+    s.next.assign(static_cast<size_t>(s.n) * 4, -1);
+    for (int c = 0; c < s.n; ++c)
+        for (int d = 0; d < 4; ++d) {
+            int nx = s.cellX[c] + DirX[d], ny = s.cellY[c] + DirY[d];
+            if (nx >= 0 && ny >= 0 && nx < static_cast<int>(Board.width) && ny < static_cast<int>(Board.height))
+                s.next[c * 4 + d] = id[ny * BoardStride + nx];
+        }
+    std::vector<std::pair<uint16_t, uint16_t>> blocks;  // (letter, cell)
+    for (int c = 0; c < s.n; ++c)
+        if (Board.cells[s.cellY[c]][s.cellX[c]] == CellBlock)
+            blocks.push_back({Board.letters[s.cellY[c]][s.cellX[c]], static_cast<uint16_t>(c)});
+    std::sort(blocks.begin(), blocks.end());
+    for (const auto& b : blocks) {
+        if (s.letterCodes.empty() || s.letterCodes.back() != b.first) {
+            s.letterCodes.push_back(b.first);
+            s.groupStart.push_back(static_cast<int>(s.start.size()));
+        }
+        s.blockLetter.push_back(static_cast<uint8_t>(s.letterCodes.size() - 1));
+        s.start.push_back(b.second);
+    }
+    s.groupStart.push_back(static_cast<int>(s.start.size()));
+    uint64_t seed = 0x5155A17EC0DEull;
+    s.zobrist.resize(s.letterCodes.size() * s.n);
+    for (uint64_t& z : s.zobrist) z = splitMix(seed);
+    buildDistances(s, 1, s.lowerDistance);
+    buildDistances(s, 2, s.guideDistance);
+    s.wordCount = static_cast<int>(Board.wordCount);
+    s.placements.resize(s.wordCount);
+    s.targetsOf.resize(s.letterCodes.size());
+    std::vector<uint8_t> used(s.letterCodes.size(), 0);
+    for (int i = 0; i < s.wordCount; ++i) {
+        buildPlacements(s, i, id);
+        for (const Placement& p : s.placements[i])
+            for (uint16_t k : p.letters) used[k] = 1;
+    }
+    for (size_t k = 0; k < used.size(); ++k)
+        if (used[k]) s.wordLetter.push_back(static_cast<uint8_t>(k));
+}
+
+// The two estimates of the moves still needed from a position.
+struct Estimate {
+    int lower;  // never more than the true number (the largest per-word bound), when asked for
+    int guide;  // a closer but unsafe guess towards the solved layout
+};
+
+// Scratch tables of the estimate: which letter stands on each cell (0 none, k + 1 letter k),
+// per letter and cell the fewest straight slides a block of it needs to get there, and per
+// block the cells it reaches in one and two slides as the board stands.
+struct EstimateTables {
+    std::vector<uint8_t> occupant;
+    std::vector<uint16_t> lower;
+    std::vector<uint16_t> reach;  // 8 + 24 cells per block: one slide, then two slides
+    std::vector<uint8_t> reachCount;
+};
+
+const int Impossible = 1 << 20;
+const int ReachSlots = 32;
+
+// The cell a block leaving `from` towards d stops on, or -1 when it cannot move that way.
+int slideStop(const SearchBoard& s, const std::vector<uint8_t>& occupant, int from, int d) {
+    int to = s.next[from * 4 + d];
+    if (to < 0 || occupant[to]) return -1;
+    for (int beyond; (beyond = s.next[to * 4 + d]) >= 0 && !occupant[beyond];) to = beyond;
+    return to;
+}
+
+// Fills the reach of block b: the cells of its first slides, then those of a second slide.
+void fillReach(const SearchBoard& s, const uint16_t* pos, int b, EstimateTables& t) {
+    uint16_t* out = &t.reach[static_cast<size_t>(b) * ReachSlots];
+    int count = 0, first = 0;
+    uint8_t own = t.occupant[pos[b]];
+    t.occupant[pos[b]] = 0;
+    for (int d = 0; d < 4; ++d) {
+        int to = slideStop(s, t.occupant, pos[b], d);
+        if (to >= 0) out[count++] = static_cast<uint16_t>(to);
+    }
+    first = count;
+    for (int i = 0; i < first; ++i)
+        for (int d = 0; d < 4; ++d) {
+            int to = slideStop(s, t.occupant, out[i], d);
+            if (to >= 0 && to != pos[b]) out[count++] = static_cast<uint16_t>(to);
+        }
+    t.occupant[pos[b]] = own;
+    t.reachCount[b * 2] = static_cast<uint8_t>(first);
+    t.reachCount[b * 2 + 1] = static_cast<uint8_t>(count);
+}
+
+// Guessed moves for block b to reach cell c: 0, 1 or 2 when its own slides get there as the
+// board stands, else at least 3 by the guidance table.
+int guessMoves(const SearchBoard& s, const uint16_t* pos, const EstimateTables& t, int b, int c) {
+    if (pos[b] == c) return 0;
+    const uint16_t* r = &t.reach[static_cast<size_t>(b) * ReachSlots];
+    for (int i = 0; i < t.reachCount[b * 2 + 1]; ++i)
+        if (r[i] == c) return i < t.reachCount[b * 2] ? 1 : 2;
+    return std::max(3, static_cast<int>(s.guideDistance[static_cast<size_t>(pos[b]) * s.n + c]));
+}
+
+// Fewest guessed moves that put distinct blocks of one letter on its target cells
+// (blocks [first, last), targets `cells`), by trying every assignment.
+int assignBlocks(const std::vector<int>& cost, int blocks, int targets, int target, uint32_t used) {
+    if (target == targets) return 0;
+    int best = Impossible;
+    for (int b = 0; b < blocks; ++b)
+        if (!(used >> b & 1))
+            best = std::min(best, cost[target * blocks + b] + assignBlocks(cost, blocks, targets, target + 1, used | 1u << b));
+    return best;
+}
+
+int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
+    for (int b = 0; b < blockCount(s); ++b) fillReach(s, pos, b, t);
+    int guide = 0;
+    std::vector<int> cost;
+    for (size_t k = 0; k < s.targetsOf.size(); ++k) {
+        const std::vector<int>& cells = s.targetsOf[k];
+        if (cells.empty()) continue;
+        int first = s.groupStart[k], blocks = s.groupStart[k + 1] - first, targets = static_cast<int>(cells.size());
+        if (blocks < targets) return Impossible;
+        cost.assign(static_cast<size_t>(targets) * blocks, 0);
+        for (int j = 0; j < targets; ++j) {
+            uint8_t on = t.occupant[cells[j]];
+            guide += on && on != k + 1;  // a wrong block must leave first
+            for (int b = 0; b < blocks; ++b) cost[j * blocks + b] = guessMoves(s, pos, t, first + b, cells[j]);
+        }
+        if (blocks <= 6) {
+            guide += assignBlocks(cost, blocks, targets, 0, 0);
+        } else {  // many alike blocks (decoys): each target takes its nearest
+            for (int j = 0; j < targets; ++j) guide += *std::min_element(&cost[j * blocks], &cost[j * blocks] + blocks);
+        }
+    }
+    return guide;
+}
+
+// The largest per-word lower bound: for each word, the cheapest place it could stand, each of
+// its missing letters costing the fewest straight slides of the nearest block of that letter.
+int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
+    int n = s.n;
+    t.lower.assign(s.letterCodes.size() * n, Far);
+    for (uint8_t k : s.wordLetter) {
+        uint16_t* lo = &t.lower[static_cast<size_t>(k) * n];
+        for (int b = s.groupStart[k]; b < s.groupStart[k + 1]; ++b) {
+            const uint16_t* dl = &s.lowerDistance[static_cast<size_t>(pos[b]) * n];
+            for (int c = 0; c < n; ++c) lo[c] = std::min(lo[c], dl[c]);
+        }
+    }
+    int lower = 0;
+    for (int i = 0; i < s.wordCount; ++i) {
+        int best = Impossible;
+        for (const Placement& p : s.placements[i]) {
+            int sum = 0;
+            for (size_t j = 0; j < p.cells.size() && sum < best; ++j) sum += t.lower[static_cast<size_t>(p.letters[j]) * n + p.cells[j]];
+            best = std::min(best, sum);
+        }
+        lower = std::max(lower, best);
+    }
+    return lower >= Far ? Impossible : lower;
+}
+
+Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower) {
+    Estimate e{0, guideEstimate(s, pos, t)};
+    if (withLower) e.lower = lowerEstimate(s, pos, t);
+    return e;
+}
+
+struct Node {
+    uint64_t hash;
+    int32_t parent;
+    int32_t g;
+    int32_t lower, guide;
+    uint16_t from, to;  // the slide that led here
+};
+
+// The positions a search has met: states stored flat, found again by an open-addressing
+// table on their hash.
+struct PositionStore {
+    int blocks = 0;
+    std::vector<Node> nodes;
+    std::vector<uint16_t> states;
+    std::vector<int32_t> slots;
+
+    void reset(int blockTotal, long capacity) {
+        blocks = blockTotal;
+        nodes.clear();
+        states.clear();
+        size_t size = 1024;
+        while (size < static_cast<size_t>(capacity) * 2) size *= 2;
+        slots.assign(size, -1);
+    }
+    const uint16_t* state(int node) const { return &states[static_cast<size_t>(node) * blocks]; }
+    // The node holding `pos`, or -1; `slot` receives where it is or would go.
+    int find(uint64_t hash, const uint16_t* pos, size_t& slot) const {
+        size_t mask = slots.size() - 1;
+        for (slot = hash & mask; slots[slot] >= 0; slot = (slot + 1) & mask) {
+            int k = slots[slot];
+            if (nodes[k].hash == hash && std::equal(pos, pos + blocks, state(k))) return k;
+        }
+        return -1;
+    }
+    int add(const Node& node, const uint16_t* pos, size_t slot) {
+        nodes.push_back(node);
+        states.insert(states.end(), pos, pos + blocks);
+        slots[slot] = static_cast<int32_t>(nodes.size() - 1);
+        return static_cast<int32_t>(nodes.size() - 1);
+    }
+};
+
+struct QueueEntry {
+    int f, h, g, node;
+    bool operator>(const QueueEntry& o) const { return f != o.f ? f > o.f : h != o.h ? h > o.h : node > o.node; }
+};
+
+// Writes a position onto the Board (blocks on their cells, every other search cell floor).
+void writePosition(const SearchBoard& s, const uint16_t* pos) {
+    for (int c = 0; c < s.n; ++c) {
+        Board.cells[s.cellY[c]][s.cellX[c]] = CellFloor;
+        Board.letters[s.cellY[c]][s.cellX[c]] = 0;
+    }
+    for (int b = 0; b < blockCount(s); ++b) {
+        Board.cells[s.cellY[pos[b]]][s.cellX[pos[b]]] = CellBlock;
+        Board.letters[s.cellY[pos[b]]][s.cellX[pos[b]]] = s.letterCodes[s.blockLetter[b]];
+    }
+}
+
+bool isSolved(const SearchBoard& s, const uint16_t* pos) {
+    writePosition(s, pos);
+    return countFoundWords() == s.wordCount;
+}
+
+// Moves block b to cell `to` and keeps its letter group sorted.
+void placeBlock(const SearchBoard& s, uint16_t* pos, int b, uint16_t to) {
+    pos[b] = to;
+    int k = s.blockLetter[b];
+    while (b > s.groupStart[k] && pos[b - 1] > pos[b]) std::swap(pos[b - 1], pos[b]), --b;
+    while (b + 1 < s.groupStart[k + 1] && pos[b + 1] < pos[b]) std::swap(pos[b + 1], pos[b]), ++b;
+}
+
+// One best-first search. Weighted (`weight` > 0): ordered by g + weight / den x guide, each
+// position kept with the first way found. A* (`weight` 0): ordered by g + lower, positions
+// reopened when reached by fewer moves, anything that cannot beat `bound` moves cut off.
+// Returns the goal node or -1; `exhausted` tells whether the search ran out of positions
+// (rather than out of budget).
+int search(const SearchBoard& s, PositionStore& store, int weight, int den, int bound, long budget, bool& exhausted) {
+    int blocks = blockCount(s);
+    store.reset(blocks, budget);
+    EstimateTables tables;
+    tables.occupant.assign(s.n, 0);
+    tables.reach.assign(static_cast<size_t>(blocks) * ReachSlots, 0);
+    tables.reachCount.assign(static_cast<size_t>(blocks) * 2, 0);
+    bool withLower = weight == 0 || bound < Impossible;
+    std::vector<uint16_t> pos(s.start), child(blocks);
+    for (int b = 0; b < blocks; ++b) tables.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
+    Estimate e = estimate(s, pos.data(), tables, withLower);
+    exhausted = true;
+    if (e.lower >= Impossible || e.guide >= Impossible || e.lower >= bound) return -1;
+    uint64_t hash = 0;
+    for (int b = 0; b < blocks; ++b) hash ^= s.zobrist[s.blockLetter[b] * s.n + pos[b]];
+    size_t slot;
+    store.find(hash, pos.data(), slot);
+    store.add(Node{hash, -1, 0, e.lower, e.guide, 0, 0}, pos.data(), slot);
+    auto key = [weight, den](const Node& node) { return weight ? node.g * den + weight * node.guide : node.g + node.lower; };
+    std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<QueueEntry>> open;
+    open.push({key(store.nodes[0]), weight ? e.guide : e.lower, 0, 0});
+    while (!open.empty()) {
+        QueueEntry top = open.top();
+        open.pop();
+        Node node = store.nodes[top.node];
+        if (node.g != top.g) continue;  // reached by fewer moves since
+        if (!weight && node.g + node.lower >= bound) continue;
+        std::copy(store.state(top.node), store.state(top.node) + blocks, pos.begin());
+        if (isSolved(s, pos.data())) return top.node;
+        std::fill(tables.occupant.begin(), tables.occupant.end(), 0);
+        for (int b = 0; b < blocks; ++b) tables.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
+        for (int b = 0; b < blocks; ++b)
+            for (int d = 0; d < 4; ++d) {
+                int from = pos[b], to = s.next[from * 4 + d];
+                if (to < 0 || tables.occupant[to]) continue;
+                for (int beyond; (beyond = s.next[to * 4 + d]) >= 0 && !tables.occupant[beyond];) to = beyond;
+                int k = s.blockLetter[b];
+                uint64_t childHash = node.hash ^ s.zobrist[k * s.n + from] ^ s.zobrist[k * s.n + to];
+                std::copy(pos.begin(), pos.end(), child.begin());
+                placeBlock(s, child.data(), b, static_cast<uint16_t>(to));
+                int g = node.g + 1;
+                int known = store.find(childHash, child.data(), slot);
+                if (known >= 0) {
+                    Node& old = store.nodes[known];
+                    if (weight || old.g <= g) continue;
+                    old.g = g;
+                    old.parent = top.node;
+                    old.from = static_cast<uint16_t>(from);
+                    old.to = static_cast<uint16_t>(to);
+                    if (g + old.lower < bound) open.push({key(old), old.lower, g, known});
+                    continue;
+                }
+                tables.occupant[from] = 0;
+                tables.occupant[to] = static_cast<uint8_t>(k + 1);
+                Estimate ce = estimate(s, child.data(), tables, withLower);
+                tables.occupant[to] = 0;
+                tables.occupant[from] = static_cast<uint8_t>(k + 1);
+                if (ce.lower >= Impossible || g + ce.lower >= bound) continue;
+                if (static_cast<long>(store.nodes.size()) >= budget) {
+                    exhausted = false;
+                    return -1;
+                }
+                Node made{childHash, top.node, g, ce.lower, ce.guide, static_cast<uint16_t>(from), static_cast<uint16_t>(to)};
+                int added = store.add(made, child.data(), slot);
+                open.push({key(made), weight ? ce.guide : ce.lower, g, added});
+            }
+    }
+    return -1;
+}
+
+std::vector<SolverMove> pathTo(const SearchBoard& s, const PositionStore& store, int node) {
+    std::vector<SolverMove> path;
+    for (; store.nodes[node].parent >= 0; node = store.nodes[node].parent) {
+        const Node& n = store.nodes[node];
+        int fx = s.cellX[n.from], fy = s.cellY[n.from], tx = s.cellX[n.to], ty = s.cellY[n.to];
+        int direction = tx > fx ? DirRight : tx < fx ? DirLeft : ty > fy ? DirDown : DirUp;
+        path.push_back({fx, fy, direction});
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Plays `path` on the Board with the game's own moves; true when every move is allowed and
+// all words stand at the end.
+bool replayPath(const std::vector<SolverMove>& path) {
+    for (const SolverMove& m : path) {
+        Board.AnimState = AnimIdle;
+        showArrows(m.x, m.y);  // as selecting the block does
+        Board.selX = static_cast<uint8_t>(m.x);
+        Board.selY = static_cast<uint8_t>(m.y);
+        AppState.selected = -1;
+        if (!moveSelected(m.direction)) return false;
+        AppState.FrameStep = 1e6f;
+        advanceSlide();
+    }
+    clearArrows();
+    return countFoundWords() == static_cast<int>(Board.wordCount);
+}
+
+}  // namespace
+
+bool solveBoard(const SolverBudget& budget, SolveResult& result) {
+    static BoardRecord savedBoard;
+    savedBoard = Board;
+    UndoStackRecord savedUndo = UndoStack;
+    AppStateRecord savedApp = AppState;
+    result.moves = -1;
+    result.fewest = false;
+    result.positions = 0;
+    result.path.clear();
+    SearchBoard s;
+    buildSearchBoard(s);
+    PositionStore store;
+    bool exhausted = false;
+    long left = budget.positions;
+    int bound = Impossible;
+    // Guided searches, from the most hurried to the most careful, each one cut off at the
+    // best length found so far: priority g x den + num x guide for the weight num / den.
+    const int weights[4][2] = {{5, 1}, {3, 1}, {2, 1}, {3, 2}};
+    for (const auto& weight : weights) {
+        if (left <= 0) break;
+        int goal = search(s, store, weight[0], weight[1], bound, left, exhausted);
+        left -= static_cast<long>(store.nodes.size());
+        result.positions += static_cast<long>(store.nodes.size());
+        if (std::getenv("QV_SOLVER_DEBUG")) std::fprintf(stderr, "weight %d/%d: goal %d positions %zu\n", weight[0], weight[1], goal >= 0 ? store.nodes[goal].g : -1, store.nodes.size());
+        if (goal >= 0 && store.nodes[goal].g < bound) {
+            bound = store.nodes[goal].g;
+            result.path = pathTo(s, store, goal);
+        }
+    }
+    if (budget.provePositions > 0 && bound < Impossible) {
+        int goal = search(s, store, 0, 1, bound, budget.provePositions, exhausted);
+        result.positions += static_cast<long>(store.nodes.size());
+        if (goal >= 0) result.path = pathTo(s, store, goal);
+        result.fewest = goal >= 0 || exhausted;
+    }
+    Board = savedBoard;
+    if (std::getenv("QV_SOLVER_DEBUG")) std::fprintf(stderr, "path %zu bound %d positions %ld\n", result.path.size(), bound, result.positions);
+    bool replayed = !result.path.empty() && replayPath(result.path);
+    if (replayed) result.moves = static_cast<int>(result.path.size());
+    else result.fewest = false;
+    Board = savedBoard;
+    UndoStack = savedUndo;
+    AppState = savedApp;
+    return replayed;
+}
+
+bool solveLevelStart(int index, unsigned seed, int difficulty, const SolverBudget& budget, SolveResult& result) {
+    int savedDifficulty = AppState.difficulty;
+    AppState.difficulty = difficulty;
+    std::srand(seed);
+    bool prepared = prepareLevel(index);
+    AppState.difficulty = savedDifficulty;
+    result = SolveResult();
+    if (!prepared) return false;
+    result.scrambleMoves = ScrambleLog.moveCount;
+    return solveBoard(budget, result);
+}
+
+LevelFigures measureLevel(int index, int seedCount, int difficulty, const SolverBudget& budget) {
+    LevelFigures f;
+    std::vector<int> lengths;
+    for (int seed = 1; seed <= seedCount; ++seed) {
+        SolveResult r;
+        f.attempted += 1;
+        bool solved = solveLevelStart(index, static_cast<unsigned>(seed), difficulty, budget, r);
+        f.maxPositions = std::max(f.maxPositions, r.positions);
+        if (!solved) continue;
+        f.solved += 1;
+        f.proven += r.fewest;
+        lengths.push_back(r.moves);
+    }
+    if (!lengths.empty()) {
+        std::sort(lengths.begin(), lengths.end());
+        f.minMoves = lengths.front();
+        f.medianMoves = lengths[(lengths.size() - 1) / 2];
+        f.maxMoves = lengths.back();
+    }
+    return f;
+}
+
+std::string formatFigures(int index, const LevelRecord& level, const LevelFigures& f) {
+    char line[200];
+    std::snprintf(line, sizeof line, "level %d %.5s %2ux%-2u %u words  solved %2d/%-2d  moves min %3d  median %3d  max %3d  shortest proven %2d/%d",
+                  index, level.code, level.width, level.height, level.wordCount, f.solved, f.attempted, f.minMoves,
+                  f.medianMoves, f.maxMoves, f.proven, f.solved);
+    return line;
+}

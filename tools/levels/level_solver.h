@@ -1,0 +1,48 @@
+// The level solver: finds the player moves that form every word of a level from its start
+// position, and the figures that judge a level set's difficulty.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/level_file.h"
+
+// One player move: the block on cell (x, y) pushed in `direction` (0 up, 1 right, 2 down, 3 left).
+struct SolverMove {
+    int x, y, direction;
+};
+
+// How hard the solver may work on one start.
+struct SolverBudget {
+    long positions = 1000000;      // positions the guided searches may keep, all together
+    long provePositions = 300000;  // positions the search for the fewest moves may keep (0: none)
+};
+
+struct SolveResult {
+    int moves = -1;                 // moves of the best solution found, -1 when none
+    bool fewest = false;            // no solution with fewer moves exists
+    long positions = 0;             // positions the search kept
+    int scrambleMoves = 0;          // backward slides of the scramble (its reversal also solves)
+    std::vector<SolverMove> path;   // the moves of the best solution
+};
+
+// Solves the position on the Board (as prepareLevel leaves it) by a best-first search over
+// block positions with the game's own slides: a weighted search finds a solution, then an A*
+// search with a lower bound that never overestimates proves it the shortest or finds a
+// shorter one, both within `budget`. A solution is accepted only after it has been replayed
+// with the game's moves and countFoundWords reports every word. The Board ends as it began.
+// False (result.moves -1) when no solution was found within the budget.
+bool solveBoard(const SolverBudget& budget, SolveResult& result);
+// prepareLevel(index) with srand(seed) at `difficulty` (AppState.difficulty, restored after),
+// then solveBoard. False when `index` is no level of the LevelSet or no solution was found.
+bool solveLevelStart(int index, unsigned seed, int difficulty, const SolverBudget& budget, SolveResult& result);
+
+// Figures of one level over seeds 1..seedCount: how many starts were solved, the fewest,
+// median and most moves of their solutions, and how many of those are proven shortest.
+struct LevelFigures {
+    int attempted = 0, solved = 0, proven = 0;
+    int minMoves = 0, medianMoves = 0, maxMoves = 0;
+    long maxPositions = 0;
+};
+LevelFigures measureLevel(int index, int seedCount, int difficulty, const SolverBudget& budget);
+// One table line of `figures`, e.g. "level 2 ZENTY 11x10, 3 words:  solved 20/20 ...".
+std::string formatFigures(int index, const LevelRecord& level, const LevelFigures& figures);
