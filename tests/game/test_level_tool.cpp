@@ -1,12 +1,15 @@
-// The level tool as a program: build, dump and check, and the malformed sources and sets
-// it must refuse with a message and a non-zero exit.
+// The level tool: build, dump, check and the difficulty table as a program, the malformed
+// sources and sets it must refuse, and its solver on tiny boards and on every shipped level.
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 
+#include "app/app_state.h"
 #include "game/binary_io.h"
+#include "game/board_rules.h"
 #include "game_fixture.h"
+#include "level_solver.h"
 
 namespace {
 
@@ -134,10 +137,27 @@ TEST(LevelToolTest, CheckFindsTheFirstFault) {
     EXPECT_EQ(0, runTool("check " + testDirectory() + "good.lvl").status);
 }
 
+TEST(LevelToolTest, DifficultyTablePrintsSolvedStartsAndMovesPerLevel) {
+    std::string source = writeText("table.txt", levels(6));
+    std::string built = testDirectory() + "table.lvl";
+    ASSERT_EQ(0, runTool("build " + source + " " + built).status);
+    for (const char* difficulty : {"normal", "hard"}) {
+        ToolRun run = runTool("difficulty " + built + " 3 " + difficulty);
+        EXPECT_EQ(0, run.status) << run.output;
+        for (int level = 0; level < 6; ++level) {
+            std::string line = "level " + std::to_string(level) + " ABCD" + static_cast<char>('A' + level);
+            size_t at = run.output.find(line);
+            ASSERT_NE(std::string::npos, at) << line << "\n" << run.output;
+            EXPECT_NE(std::string::npos, run.output.find("solved  3/3", at)) << run.output;
+        }
+    }
+    EXPECT_EQ(2, runTool("difficulty " + built + " 3 impossible").status);
+}
+
 TEST(LevelToolTest, DamagedLevelFilesAndBadCommandsFailCleanly) {
     std::vector<uint8_t> junk = {9, 0, 0, 0, 'X', 'Y'};
     ASSERT_TRUE(writeWholeFile(testDirectory() + "junk.lvl", junk));
-    for (const char* command : {"dump", "check", "play"}) {
+    for (const char* command : {"dump", "check", "play", "difficulty"}) {
         ToolRun run = runTool(std::string(command) + " " + testDirectory() + "junk.lvl");
         EXPECT_EQ(1, run.status) << command;
         EXPECT_NE(std::string::npos, run.output.find("junk.lvl")) << command;
@@ -145,6 +165,77 @@ TEST(LevelToolTest, DamagedLevelFilesAndBadCommandsFailCleanly) {
     EXPECT_EQ(1, runTool("dump /nonexistent.lvl").status);
     EXPECT_EQ(2, runTool("frobnicate").status);
     EXPECT_EQ(2, runTool("").status);
+}
+
+class LevelSolverTest : public GameTest {};
+
+TEST_F(LevelSolverTest, TinyBoardsAreSolvedInTheFewestMoves) {
+    struct Case {
+        const char* name;
+        const char* board;
+        std::vector<WordPlacement> words;
+        int fewest;
+    } cases[] = {
+        {"one slide closes the gap", "#####|#A.B#|#####", {{"AB", 1, 1, true}}, 1},
+        {"corners two slides apart", "######|#A...#|#....#|#...B#|######", {{"AB", 1, 1, true}}, 2},
+        {"a word read downwards counts too", "#####|#...#|#B..#|#...#|#..A#|#####", {{"AB", 1, 1, true}}, 2},
+        {"a fixed letter on a wall takes part", "######|#C...#|#...a#|#....#|#..T.#|######", {{"CAT", 4, 1, false}}, 3},
+        {"two words share nothing", "#######|#A...B#|#.....#|#C...D#|#######", {{"AB", 4, 1, true}, {"CD", 4, 3, true}}, 2},
+        {"a block makes room for the other", "######|#BA..#|#....#|######", {{"AB", 1, 1, false}}, 2},
+    };
+    for (const Case& c : cases) {
+        setBoardPicture(c.board, c.words);
+        computeWordLengths();
+        SolveResult r;
+        ASSERT_TRUE(solveBoard(SolverBudget(), r)) << c.name;
+        EXPECT_EQ(c.fewest, r.moves) << c.name;
+        EXPECT_TRUE(r.fewest) << c.name;
+        EXPECT_EQ(static_cast<size_t>(r.moves), r.path.size()) << c.name;
+        EXPECT_EQ(c.board, boardPicture()) << c.name << ": the board is left as it was";
+    }
+}
+
+TEST_F(LevelSolverTest, ABoardWithoutASolutionIsReportedUnsolved) {
+    // Two letters of the word, but walled apart for ever; and a word with a letter no block carries.
+    struct Case {
+        const char* board;
+        const char* word;
+    } cases[] = {{"#####|#A#B#|#####", "AB"}, {"#####|#A..#|#####", "AX"}};
+    for (const Case& c : cases) {
+        setBoardPicture(c.board, {{c.word, 1, 1, true}});
+        computeWordLengths();
+        SolveResult r;
+        EXPECT_FALSE(solveBoard(SolverBudget(), r)) << c.board;
+        EXPECT_EQ(-1, r.moves);
+        EXPECT_EQ(c.board, boardPicture());
+    }
+}
+
+// Every level of both shipped sets from a seeded Normal start (levels 0-4 from a second one;
+// some level 5 starts need the full budget of the difficulty table), and the first three levels
+// from a seeded Hard start (with decoys), is solved by the guided searches within a small
+// budget; the solution replays with the game's own moves (solveBoard accepts nothing else).
+TEST_F(LevelSolverTest, EveryShippedLevelIsSolvedFromSeededStarts) {
+    SolverBudget budget;
+    budget.positions = 300000;
+    budget.improve = false;
+    struct Start {
+        int difficulty;
+        unsigned seed;
+        int levels;
+    } starts[] = {{1, 1, 6}, {1, 2, 5}, {2, 1, 3}};
+    for (const char* set : {"french.lvl", "english.lvl"}) {
+        std::string path = std::string(QV_LEVEL_DIR) + "/" + set;
+        ASSERT_TRUE(loadLevelFile(path.c_str())) << path;
+        for (const Start& start : starts)
+            for (int level = 0; level < start.levels; ++level) {
+                SolveResult r;
+                EXPECT_TRUE(solveLevelStart(level, start.seed, start.difficulty, budget, r))
+                    << set << " level " << level << " seed " << start.seed << " difficulty " << start.difficulty;
+                EXPECT_GT(r.moves, 0);
+                EXPECT_GT(r.scrambleMoves, 0);
+            }
+    }
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ struct PositionStore {
 
 struct QueueEntry {
     int f, h, g, node;
-    bool operator>(const QueueEntry& o) const { return f != o.f ? f > o.f : h != o.h ? h > o.h : node > o.node; }
+    bool operator>(const QueueEntry& o) const { return f != o.f ? f > o.f : h != o.h ? h > o.h : node < o.node; }
 };
 
 // Writes a position onto the Board (blocks on their cells, every other search cell floor).
@@ -378,7 +378,7 @@ int search(const SearchBoard& s, PositionStore& store, int weight, int den, int 
     tables.occupant.assign(s.n, 0);
     tables.reach.assign(static_cast<size_t>(blocks) * ReachSlots, 0);
     tables.reachCount.assign(static_cast<size_t>(blocks) * 2, 0);
-    bool withLower = weight == 0 || bound < Impossible;
+    bool withLower = weight == 0;  // the guided searches cut off at the best length only
     std::vector<uint16_t> pos(s.start), child(blocks);
     for (int b = 0; b < blocks; ++b) tables.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
     Estimate e = estimate(s, pos.data(), tables, withLower);
@@ -489,26 +489,28 @@ bool solveBoard(const SolverBudget& budget, SolveResult& result) {
     int bound = Impossible;
     // Guided searches, from the most hurried to the most careful, each one cut off at the
     // best length found so far: priority g x den + num x guide for the weight num / den.
-    const int weights[4][2] = {{5, 1}, {3, 1}, {2, 1}, {3, 2}};
+    // The hurried ones may take a share of the budget each (a misled one must not starve
+    // the careful one), the last takes the rest.
+    const int weights[4][3] = {{5, 1, 40}, {3, 1, 15}, {2, 1, 15}, {3, 2, 100}};
     for (const auto& weight : weights) {
         if (left <= 0) break;
-        int goal = search(s, store, weight[0], weight[1], bound, left, exhausted);
+        long share = std::min(left, budget.positions * weight[2] / 100);
+        int goal = search(s, store, weight[0], weight[1], bound, share, exhausted);
         left -= static_cast<long>(store.nodes.size());
         result.positions += static_cast<long>(store.nodes.size());
-        if (std::getenv("QV_SOLVER_DEBUG")) std::fprintf(stderr, "weight %d/%d: goal %d positions %zu\n", weight[0], weight[1], goal >= 0 ? store.nodes[goal].g : -1, store.nodes.size());
         if (goal >= 0 && store.nodes[goal].g < bound) {
             bound = store.nodes[goal].g;
             result.path = pathTo(s, store, goal);
         }
+        if (!budget.improve && bound < Impossible) break;
     }
-    if (budget.provePositions > 0 && bound < Impossible) {
+    if (budget.improve && budget.provePositions > 0 && bound < Impossible) {
         int goal = search(s, store, 0, 1, bound, budget.provePositions, exhausted);
         result.positions += static_cast<long>(store.nodes.size());
         if (goal >= 0) result.path = pathTo(s, store, goal);
         result.fewest = goal >= 0 || exhausted;
     }
     Board = savedBoard;
-    if (std::getenv("QV_SOLVER_DEBUG")) std::fprintf(stderr, "path %zu bound %d positions %ld\n", result.path.size(), bound, result.positions);
     bool replayed = !result.path.empty() && replayPath(result.path);
     if (replayed) result.moves = static_cast<int>(result.path.size());
     else result.fewest = false;

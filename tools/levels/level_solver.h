@@ -13,8 +13,9 @@ struct SolverMove {
 
 // How hard the solver may work on one start.
 struct SolverBudget {
-    long positions = 1000000;      // positions the guided searches may keep, all together
-    long provePositions = 300000;  // positions the search for the fewest moves may keep (0: none)
+    long positions = 3000000;      // positions the guided searches may keep, all together
+    long provePositions = 250000;  // positions the search for the fewest moves may keep (0: none)
+    bool improve = true;           // search on for shorter solutions after the first one
 };
 
 struct SolveResult {
