@@ -15,6 +15,7 @@
 namespace {
 
 const uint16_t Far = 0x3FFF;  // a distance no block covers
+const size_t MaxSearchLetters = 250;  // distinct block letters a search tells apart (one byte each)
 
 // A place where a word could stand: the cells that need a block, each with the letter index
 // it needs. Cells of fixed letters that already fit are left out.
@@ -368,77 +369,104 @@ void placeBlock(const SearchBoard& s, uint16_t* pos, int b, uint16_t to) {
 
 // One best-first search. Weighted (`weight` > 0): ordered by g + weight / den x guide, each
 // position kept with the first way found. A* (`weight` 0): ordered by g + lower, positions
-// reopened when reached by fewer moves, anything that cannot beat `bound` moves cut off.
-// Returns the goal node or -1; `exhausted` tells whether the search ran out of positions
-// (rather than out of budget).
-int search(const SearchBoard& s, PositionStore& store, int weight, int den, int bound, long budget, bool& exhausted) {
-    int blocks = blockCount(s);
-    store.reset(blocks, budget);
-    EstimateTables tables;
-    tables.occupant.assign(s.n, 0);
-    tables.reach.assign(static_cast<size_t>(blocks) * ReachSlots, 0);
-    tables.reachCount.assign(static_cast<size_t>(blocks) * 2, 0);
-    bool withLower = weight == 0;  // the guided searches cut off at the best length only
-    std::vector<uint16_t> pos(s.start), child(blocks);
-    for (int b = 0; b < blocks; ++b) tables.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
-    Estimate e = estimate(s, pos.data(), tables, withLower);
-    exhausted = true;
-    if (e.lower >= Impossible || e.guide >= Impossible || e.lower >= bound) return -1;
-    uint64_t hash = 0;
-    for (int b = 0; b < blocks; ++b) hash ^= s.zobrist[s.blockLetter[b] * s.n + pos[b]];
-    size_t slot;
-    store.find(hash, pos.data(), slot);
-    store.add(Node{hash, -1, 0, e.lower, e.guide, 0, 0}, pos.data(), slot);
-    auto key = [weight, den](const Node& node) { return weight ? node.g * den + weight * node.guide : node.g + node.lower; };
-    std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<QueueEntry>> open;
-    open.push({key(store.nodes[0]), weight ? e.guide : e.lower, 0, 0});
-    while (!open.empty()) {
-        QueueEntry top = open.top();
-        open.pop();
-        Node node = store.nodes[top.node];
-        if (node.g != top.g) continue;  // reached by fewer moves since
-        if (!weight && node.g + node.lower >= bound) continue;
-        std::copy(store.state(top.node), store.state(top.node) + blocks, pos.begin());
-        if (isSolved(s, pos.data())) return top.node;
-        std::fill(tables.occupant.begin(), tables.occupant.end(), 0);
-        for (int b = 0; b < blocks; ++b) tables.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
-        for (int b = 0; b < blocks; ++b)
-            for (int d = 0; d < 4; ++d) {
-                int from = pos[b], to = s.next[from * 4 + d];
-                if (to < 0 || tables.occupant[to]) continue;
-                for (int beyond; (beyond = s.next[to * 4 + d]) >= 0 && !tables.occupant[beyond];) to = beyond;
-                int k = s.blockLetter[b];
-                uint64_t childHash = node.hash ^ s.zobrist[k * s.n + from] ^ s.zobrist[k * s.n + to];
-                std::copy(pos.begin(), pos.end(), child.begin());
-                placeBlock(s, child.data(), b, static_cast<uint16_t>(to));
-                int g = node.g + 1;
-                int known = store.find(childHash, child.data(), slot);
-                if (known >= 0) {
-                    Node& old = store.nodes[known];
-                    if (weight || old.g <= g) continue;
-                    old.g = g;
-                    old.parent = top.node;
-                    old.from = static_cast<uint16_t>(from);
-                    old.to = static_cast<uint16_t>(to);
-                    if (g + old.lower < bound) open.push({key(old), old.lower, g, known});
-                    continue;
-                }
-                tables.occupant[from] = 0;
-                tables.occupant[to] = static_cast<uint8_t>(k + 1);
-                Estimate ce = estimate(s, child.data(), tables, withLower);
-                tables.occupant[to] = 0;
-                tables.occupant[from] = static_cast<uint8_t>(k + 1);
-                if (ce.lower >= Impossible || g + ce.lower >= bound) continue;
-                if (static_cast<long>(store.nodes.size()) >= budget) {
-                    exhausted = false;
-                    return -1;
-                }
-                Node made{childHash, top.node, g, ce.lower, ce.guide, static_cast<uint16_t>(from), static_cast<uint16_t>(to)};
-                int added = store.add(made, child.data(), slot);
-                open.push({key(made), weight ? ce.guide : ce.lower, g, added});
-            }
+// reopened when reached by fewer moves. Anything that cannot beat `bound` moves is cut off.
+class Search {
+public:
+    Search(const SearchBoard& s, PositionStore& store, int weight, int den, int bound, long budget)
+        : s_(s), store_(store), weight_(weight), den_(den), bound_(bound), budget_(budget), blocks_(blockCount(s)) {}
+
+    // The goal node or -1; `exhausted` tells whether the search ran out of positions (rather
+    // than out of budget).
+    int run(bool& exhausted) {
+        store_.reset(blocks_, budget_);
+        tables_.occupant.assign(s_.n, 0);
+        tables_.reach.assign(static_cast<size_t>(blocks_) * ReachSlots, 0);
+        tables_.reachCount.assign(static_cast<size_t>(blocks_) * 2, 0);
+        pos_ = s_.start;
+        child_.resize(blocks_);
+        markOccupants();
+        Estimate e = estimate(s_, pos_.data(), tables_, withLower());
+        exhausted = true;
+        if (e.lower >= Impossible || e.guide >= Impossible || e.lower >= bound_) return -1;
+        uint64_t hash = 0;
+        for (int b = 0; b < blocks_; ++b) hash ^= s_.zobrist[s_.blockLetter[b] * s_.n + pos_[b]];
+        size_t slot;
+        store_.find(hash, pos_.data(), slot);
+        push(store_.add(Node{hash, -1, 0, e.lower, e.guide, 0, 0}, pos_.data(), slot));
+        while (!open_.empty()) {
+            QueueEntry top = open_.top();
+            open_.pop();
+            const Node& node = store_.nodes[top.node];
+            if (node.g != top.g) continue;  // reached by fewer moves since
+            if (!weight_ && node.g + node.lower >= bound_) continue;
+            std::copy(store_.state(top.node), store_.state(top.node) + blocks_, pos_.begin());
+            if (isSolved(s_, pos_.data())) return top.node;
+            if (!expand(top.node)) return exhausted = false, -1;
+        }
+        return -1;
     }
-    return -1;
+
+private:
+    // Once a solution is known, the lower bound cuts off what cannot beat it.
+    bool withLower() const { return weight_ == 0 || bound_ < Impossible; }
+    void push(int node) {
+        const Node& n = store_.nodes[node];
+        int f = weight_ ? n.g * den_ + weight_ * n.guide : n.g + n.lower;
+        open_.push({f, weight_ ? n.guide : n.lower, n.g, node});
+    }
+    void markOccupants() {
+        std::fill(tables_.occupant.begin(), tables_.occupant.end(), 0);
+        for (int b = 0; b < blocks_; ++b) tables_.occupant[pos_[b]] = static_cast<uint8_t>(s_.blockLetter[b] + 1);
+    }
+    // Adds the positions one slide away from node `at` (whose blocks are in pos_); false when
+    // the budget is spent.
+    bool expand(int at) {
+        markOccupants();
+        for (int b = 0; b < blocks_; ++b)
+            for (int d = 0; d < 4; ++d) {
+                int to = slideStop(s_, tables_.occupant, pos_[b], d);
+                if (to >= 0 && !addChild(at, b, to)) return false;
+            }
+        return true;
+    }
+    // The position after block b of node `at` slides to `to`: new, or reached by fewer moves.
+    bool addChild(int at, int b, int to) {
+        int from = pos_[b], k = s_.blockLetter[b], g = store_.nodes[at].g + 1;
+        uint64_t hash = store_.nodes[at].hash ^ s_.zobrist[k * s_.n + from] ^ s_.zobrist[k * s_.n + to];
+        std::copy(pos_.begin(), pos_.end(), child_.begin());
+        placeBlock(s_, child_.data(), b, static_cast<uint16_t>(to));
+        size_t slot;
+        int known = store_.find(hash, child_.data(), slot);
+        if (known >= 0) {
+            Node& old = store_.nodes[known];
+            if (weight_ || old.g <= g) return true;
+            old = Node{old.hash, at, g, old.lower, old.guide, static_cast<uint16_t>(from), static_cast<uint16_t>(to)};
+            if (g + old.lower < bound_) push(known);
+            return true;
+        }
+        tables_.occupant[from] = 0;
+        tables_.occupant[to] = static_cast<uint8_t>(k + 1);
+        Estimate e = estimate(s_, child_.data(), tables_, withLower());
+        tables_.occupant[to] = 0;
+        tables_.occupant[from] = static_cast<uint8_t>(k + 1);
+        if (e.lower >= Impossible || g + e.lower >= bound_) return true;
+        if (static_cast<long>(store_.nodes.size()) >= budget_) return false;
+        push(store_.add(Node{hash, at, g, e.lower, e.guide, static_cast<uint16_t>(from), static_cast<uint16_t>(to)}, child_.data(), slot));
+        return true;
+    }
+
+    const SearchBoard& s_;
+    PositionStore& store_;
+    int weight_, den_, bound_;
+    long budget_;
+    int blocks_;
+    EstimateTables tables_;
+    std::vector<uint16_t> pos_, child_;
+    std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<QueueEntry>> open_;
+};
+
+int search(const SearchBoard& s, PositionStore& store, int weight, int den, int bound, long budget, bool& exhausted) {
+    return Search(s, store, weight, den, bound, budget).run(exhausted);
 }
 
 std::vector<SolverMove> pathTo(const SearchBoard& s, const PositionStore& store, int node) {
@@ -485,7 +513,11 @@ bool solveBoard(const SolverBudget& budget, SolveResult& result) {
     buildSearchBoard(s);
     PositionStore store;
     bool exhausted = false;
-    long left = budget.positions;
+    // Positions of a crowded board take more memory: keep the store under some 400 MB.
+    long memoryCap = 400000000L / (2L * blockCount(s) + 48);
+    long left = std::min(budget.positions, memoryCap);
+    long proveBudget = std::min(budget.provePositions, memoryCap);
+    if (s.letterCodes.size() > MaxSearchLetters) left = proveBudget = 0;
     int bound = Impossible;
     // Guided searches, from the most hurried to the most careful, each one cut off at the
     // best length found so far: priority g x den + num x guide for the weight num / den.
@@ -494,7 +526,7 @@ bool solveBoard(const SolverBudget& budget, SolveResult& result) {
     const int weights[4][3] = {{5, 1, 40}, {3, 1, 15}, {2, 1, 15}, {3, 2, 100}};
     for (const auto& weight : weights) {
         if (left <= 0) break;
-        long share = std::min(left, budget.positions * weight[2] / 100);
+        long share = std::min(left, std::min(budget.positions, memoryCap) * weight[2] / 100);
         int goal = search(s, store, weight[0], weight[1], bound, share, exhausted);
         left -= static_cast<long>(store.nodes.size());
         result.positions += static_cast<long>(store.nodes.size());
@@ -504,14 +536,14 @@ bool solveBoard(const SolverBudget& budget, SolveResult& result) {
         }
         if (!budget.improve && bound < Impossible) break;
     }
-    if (budget.improve && budget.provePositions > 0 && bound < Impossible) {
-        int goal = search(s, store, 0, 1, bound, budget.provePositions, exhausted);
+    if (budget.improve && proveBudget > 0 && bound < Impossible) {
+        int goal = search(s, store, 0, 1, bound, proveBudget, exhausted);
         result.positions += static_cast<long>(store.nodes.size());
         if (goal >= 0) result.path = pathTo(s, store, goal);
         result.fewest = goal >= 0 || exhausted;
     }
     Board = savedBoard;
-    bool replayed = !result.path.empty() && replayPath(result.path);
+    bool replayed = bound < Impossible && replayPath(result.path);
     if (replayed) result.moves = static_cast<int>(result.path.size());
     else result.fewest = false;
     Board = savedBoard;
