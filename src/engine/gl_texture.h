@@ -47,6 +47,10 @@ public:
     bool hasAlpha() const { return format == GL_RGBA; }
 };
 
+// The filter to hand the GL for GL_TEXTURE_MAG_FILTER when `filter` is asked for: the mipmap
+// filters only minify (the GL refuses them for magnification), so they magnify as GL_LINEAR.
+GLint magnificationFilter(GLint filter);
+
 // A copy of `image` in the layout used for `bitsPerPixel` (8 and 24: 3-byte RGB, 16: 5-6-5,
 // 32: 4-byte RGBA); null for other depths or when the conversion fails. The caller frees both.
 SDL_Surface* convertImage(SDL_Surface* image, int bitsPerPixel);

@@ -78,7 +78,7 @@ int adoptTexture(Material& material, GLTexture* texture) {
         if (texture->glName != 0xFFFFFFFF) {
             glBindTexture(GL_TEXTURE_2D, texture->glName);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->minFilter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->magFilter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(texture->magFilter));
         }
     }
     return texture->upload();

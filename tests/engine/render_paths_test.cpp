@@ -263,6 +263,31 @@ TEST_F(RenderTest, TextureLayoutsAndUploads) {
     EXPECT_EQ(oddTexels[3 * 5 * 2 + 3 * 4], 200);  // last row, last column
 }
 
+TEST_F(RenderTest, MipmapFiltersNeverReachMagnification) {
+    // Mipmap filters only minify: asked for magnification they would be GL_INVALID_ENUM.
+    struct Case {
+        GLint asked, expected;
+    } cases[] = {
+        {GL_NEAREST, GL_NEAREST},
+        {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+        {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR},
+        {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+        {GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR},
+    };
+    for (const Case& c : cases) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        GLTexture t;
+        ASSERT_EQ(t.createBlank(4, 4, 24), 1);
+        t.magFilter = c.asked;
+        ASSERT_EQ(t.upload(), 1);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << std::hex << c.asked;
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        EXPECT_EQ(filter, c.expected) << std::hex << c.asked;
+    }
+}
+
 TEST_F(RenderTest, BadTexturesAreReported) {
     GLTexture t;
     testing::internal::CaptureStderr();
