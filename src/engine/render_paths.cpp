@@ -15,6 +15,24 @@ void setShadeModel(const Objet3D& object) {
     if (mode == DrawFlat) glShadeModel(GL_FLAT);
 }
 
+// The triangles of drawRaw, whatever the object's visibility (a display list must hold the
+// geometry even when it is recorded while the object is hidden).
+void emitTriangles(const Objet3D& object, int textured, int mode) {
+    if (mode < DrawPositions || mode > DrawSmooth || !object.nbFaces) return;
+    const float (*uv)[2] = object.texCoords[0];
+    glBegin(GL_TRIANGLES);
+    for (uint32_t f = 0; f < object.nbFaces; ++f) {
+        if (mode == DrawFlat) glNormal3fv(object.faceNormals[f]);
+        for (int k = 0; k < 3; ++k) {
+            uint32_t p = object.faces[f][k];
+            if (mode == DrawSmooth) glNormal3fv(object.normals[p]);
+            if (mode != DrawPositions || textured) glTexCoord2fv(uv[p]);
+            glVertex3fv(object.points[p]);
+        }
+    }
+    glEnd();
+}
+
 template <typename Draw>
 void drawInTwoPasses(const Modele3D& model, Draw draw) {
     for (const Objet3D& o : model.objects)
@@ -34,19 +52,7 @@ int drawModeOf(const Objet3D& object) {
 bool isTextured(const Objet3D& object) { return hasFlag(object, Mapping | EnvMapping); }
 
 void drawRaw(const Objet3D& object, int textured, int mode) {
-    if (!object.visible || mode < DrawPositions || mode > DrawSmooth || !object.nbFaces) return;
-    const float (*uv)[2] = object.texCoords[0];
-    glBegin(GL_TRIANGLES);
-    for (uint32_t f = 0; f < object.nbFaces; ++f) {
-        if (mode == DrawFlat) glNormal3fv(object.faceNormals[f]);
-        for (int k = 0; k < 3; ++k) {
-            uint32_t p = object.faces[f][k];
-            if (mode == DrawSmooth) glNormal3fv(object.normals[p]);
-            if (mode != DrawPositions || textured) glTexCoord2fv(uv[p]);
-            glVertex3fv(object.points[p]);
-        }
-    }
-    glEnd();
+    if (object.visible) emitTriangles(object, textured, mode);
 }
 
 void drawImmediate(const Objet3D& object) {
@@ -100,7 +106,7 @@ void buildList(Objet3D& object) {
     }
     setShadeModel(object);
     glNewList(object.displayList, GL_COMPILE);
-    drawRaw(object, hasFlag(object, Mapping), drawModeOf(object));
+    emitTriangles(object, hasFlag(object, Mapping), drawModeOf(object));
     glEndList();
 }
 

@@ -19,7 +19,8 @@ void drawImmediate(const Objet3D& object);
 // Material and one glDrawElements over the object's own arrays; a flat-only object goes
 // through drawRaw with its face normals instead.
 void drawArrays(const Objet3D& object);
-// Records the object's geometry (no material state) into its own display list.
+// Records the object's geometry (no material state) into its own display list, hidden or
+// not: drawList checks the visibility when it replays the list.
 void buildList(Objet3D& object);
 // Material around the object's display list (drawImmediate when it has none).
 void drawList(const Objet3D& object);
@@ -31,7 +32,8 @@ void computeEnvMapCoords(Objet3D& object, int set, const double modelview[16]);
 void drawModelImmediate(const Modele3D& model);
 void drawModelArrays(const Modele3D& model);
 // Compiles drawModelImmediate into the model's display list (made once, then reused);
-// callers replay it with glCallList(model.displayList).
+// callers replay it with glCallList(model.displayList). Nothing checks visibility on replay,
+// so the list shows the objects visible when it was built: rebuild it after hiding or showing one.
 void buildModelList(Modele3D& model);
 // drawRaw of every object with no material state.
 void drawModelRaw(const Modele3D& model, int textured, int mode);

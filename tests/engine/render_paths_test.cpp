@@ -345,6 +345,35 @@ TEST_F(RenderTest, UnsafeObjectsDrawPlainly) {
     EXPECT_EQ(pixelAt(160, 125).r, 0);
 }
 
+TEST_F(RenderTest, ObjectListBuiltWhileHiddenDrawsOnceShown) {
+    Modele3D model;
+    Objet3D& square = *model.addObject();  // no material: plain white
+    ASSERT_EQ(square.allocate(4, 2), 1);
+    const float points[12] = {-0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, -0.5f, 0};
+    const uint32_t faces[6] = {0, 1, 2, 0, 2, 3};
+    memcpy(square.points, points, sizeof points);
+    memcpy(square.faces, faces, sizeof faces);
+    square.visible = 0;
+    buildList(square);
+    buildModelList(model);
+    square.visible = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawList(square);
+    EXPECT_EQ(pixelAt(160, 120).r, 255) << "the object's list holds its geometry whatever its visibility";
+    square.visible = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawList(square);
+    EXPECT_EQ(pixelAt(160, 120).r, 0) << "visibility is checked when drawing";
+    // The model list is replayed by glCallList alone: it keeps the visibility it was built with.
+    square.visible = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glCallList(model.displayList);
+    EXPECT_EQ(pixelAt(160, 120).r, 0);
+    buildModelList(model);
+    glCallList(model.displayList);
+    EXPECT_EQ(pixelAt(160, 120).r, 255);
+}
+
 TEST_F(RenderTest, BitmapBlendsAtHalfAlpha) {
     std::vector<unsigned char> red(64 * 48 * 4, 0);
     for (size_t i = 0; i < red.size(); i += 4) red[i] = 255;
