@@ -410,15 +410,20 @@ void Modele3D::transform(const float offset[3], const float scale[3]) {
     for (Objet3D& o : objects) o.transform(offset, scale);
 }
 
-void Modele3D::boundsWith(Modele3D* other, float min[3], float max[3]) {
-    computeBounds(min, max);
-    if (!other) return;
-    float a[3], b[3];
-    other->computeBounds(a, b);
-    for (int i = 0; i < 3; ++i) {
-        if (a[i] < min[i]) min[i] = a[i];
-        if (b[i] > max[i]) max[i] = b[i];
+bool Modele3D::boundsWith(Modele3D* other, float min[3], float max[3]) {
+    // A model without objects has no bounds: it must not widen its partner's.
+    bool found = false;
+    for (Modele3D* model : {this, other}) {
+        if (!model || model->objects.empty()) continue;
+        float a[3], b[3];
+        model->computeBounds(a, b);
+        for (int i = 0; i < 3; ++i) {
+            if (!found || a[i] < min[i]) min[i] = a[i];
+            if (!found || b[i] > max[i]) max[i] = b[i];
+        }
+        found = true;
     }
+    return found;
 }
 
 namespace {
@@ -461,7 +466,7 @@ void Modele3D::align(int axes, int anchor, const float target[3]) {
 
 void Modele3D::alignPair(Modele3D& other, int axes, int anchor, const float target[3]) {
     float min[3], max[3], offset[3];
-    boundsWith(&other == this ? nullptr : &other, min, max);
+    if (!boundsWith(&other == this ? nullptr : &other, min, max)) return;
     alignOffset(min, max, axes, anchor, target, offset);
     transform(offset, Unit);
     if (&other != this) other.transform(offset, Unit);
@@ -471,7 +476,7 @@ void Modele3D::fit(float sx, float sy, float sz) { fitPair(*this, sx, sy, sz); }
 
 void Modele3D::fitPair(Modele3D& other, float sx, float sy, float sz) {
     float min[3], max[3], centre[3], scale[3];
-    boundsWith(&other == this ? nullptr : &other, min, max);
+    if (!boundsWith(&other == this ? nullptr : &other, min, max)) return;
     fitTransform(min, max, sx, sy, sz, centre, scale);
     transform(centre, scale);
     if (&other != this) other.transform(centre, scale);

@@ -117,7 +117,8 @@ public:
     void computeBounds(float min[3], float max[3]);
     void transform(const float offset[3], const float scale[3]);
     // Moves the reference point (0 centre, 1 min, 2 max, else 0) of the chosen axes (bit 0 x,
-    // bit 1 y, bit 2 z) to `target`.
+    // bit 1 y, bit 2 z) to `target`. The pair forms use the bounds of whichever models have
+    // objects; with none at all they do nothing (so does fit).
     void align(int axes, int anchor, const float target[3]);
     void alignPair(Modele3D& other, int axes, int anchor, const float target[3]);
     // Centres on the origin and scales so the largest extent becomes sx, sy, sz per axis.
@@ -146,5 +147,7 @@ public:
     void drawBounds() const;
 
 private:
-    void boundsWith(Modele3D* other, float min[3], float max[3]);
+    // Union of the bounds of this model and `other` (may be null), over the models that have
+    // objects; false when neither has any (min and max are then left alone).
+    bool boundsWith(Modele3D* other, float min[3], float max[3]);
 };

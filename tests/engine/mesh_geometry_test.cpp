@@ -167,6 +167,43 @@ TEST(ModelPlacement, FitCentresAndScalesTheLargestExtent) {
     EXPECT_FLOAT_EQ(lo[0], 0.0f);
 }
 
+TEST(ModelPlacement, AnEmptyModelDoesNotDisturbItsPartner) {
+    // The square lies away from the origin so that bounds read from nowhere would show.
+    enum Op { Align, Fit };
+    struct Case {
+        Op op;
+        bool emptyIsThis;  // which side of the pair is empty
+    } cases[] = {{Align, true}, {Align, false}, {Fit, true}, {Fit, false}};
+    const float target[3] = {-2, 1, 0.5f};
+    for (const Case& c : cases) {
+        Modele3D alone, square, empty;
+        boxModel(alone, 5, 6, 7, 6, 7, 7);
+        boxModel(square, 5, 6, 7, 6, 7, 7);
+        if (c.op == Align) alone.align(7, 0, target);
+        if (c.op == Fit) alone.fit(2, 2, 2);
+        Modele3D& self = c.emptyIsThis ? empty : square;
+        Modele3D& other = c.emptyIsThis ? square : empty;
+        if (c.op == Align) self.alignPair(other, 7, 0, target);
+        if (c.op == Fit) self.fitPair(other, 2, 2, 2);
+        const Objet3D& expected = *alone.objectAt(0);
+        const Objet3D& got = *square.objectAt(0);
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_TRUE(std::isfinite(got.points[p][k]));
+                EXPECT_FLOAT_EQ(got.points[p][k], expected.points[p][k])
+                    << (c.op == Align ? "align" : "fit") << (c.emptyIsThis ? " empty first" : " empty second")
+                    << " point " << p << " axis " << k;
+            }
+    }
+    // Neither has objects: nothing to place and nothing read.
+    Modele3D a, b;
+    a.alignPair(b, 7, 0, target);
+    a.fitPair(b, 1, 1, 1);
+    a.align(7, 1, target);
+    a.fit(1, 1, 1);
+    EXPECT_EQ(a.objectCount, 0u);
+}
+
 TEST(ModelMorph, InterpolatesBetweenTwoSources) {
     Modele3D from, to, shown;
     for (Modele3D* m : {&from, &to}) {
