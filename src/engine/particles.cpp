@@ -69,6 +69,10 @@ void spawnParticle(ParticleSystem& s) {
 }
 
 void update(ParticleSystem& s, float dt) {
+    if (s.startDelay < 0.0f) {  // still waiting: the emitter starts from the next update on
+        s.startDelay += dt;
+        return;
+    }
     for (ZevList<Particule3D>::Node* n = s.particles.head(); n;) {
         ZevList<Particule3D>::Node* next = n->next;
         if (n->value.life > 0.0f) {
@@ -113,8 +117,9 @@ void drawParticleSystem(const ParticleSystem& s) {
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     const float right[3] = {m[0], m[4], m[8]}, up[3] = {m[1], m[5], m[9]};
+    // A delayed system draws like an empty one: same state changes, no quads.
     for (const Particule3D& p : s.particles) {
-        if (p.life <= 0.0f) continue;
+        if (p.life <= 0.0f || s.startDelay < 0.0f) continue;
         float r[3], u[3];
         for (int k = 0; k < 3; ++k) {
             r[k] = right[k] * p.size;

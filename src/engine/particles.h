@@ -42,6 +42,9 @@ public:
     float spread[3] = {};          // box in which particles are born
     float velocitySpread[3] = {};  // box from which birth velocities are drawn
     int blendMode = ParticleAdditive;
+    // Steps to wait before the emitter starts: while below 0, update only counts it up by dt
+    // and nothing is spawned, advanced or drawn (staggers emitters that start together).
+    float startDelay = 0;
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem&) = delete;
@@ -55,13 +58,15 @@ void setCapacity(ParticleSystem& system, int n);
 // the image cannot be loaded (its message is printed by the texture loader).
 int loadParticleTexture(ParticleSystem& system, const char* path);
 // One frame: advances the live particles by dt steps, drops those that died before, then
-// spawns rate x dt particles (fractions carried) while the capacity allows.
+// spawns rate x dt particles (fractions carried) while the capacity allows. While startDelay
+// is below 0 it only adds dt to startDelay.
 void update(ParticleSystem& system, float dt);
 // Replaces every particle by burstCount new ones (no capacity check).
 void burst(ParticleSystem& system);
 // Spawns one particle with its birth step (used by update and burst).
 void spawnParticle(ParticleSystem& system);
-// Draws the live particles as camera-facing quads with the system's blending.
+// Draws the live particles as camera-facing quads with the system's blending; no quads while
+// startDelay is below 0.
 void drawParticleSystem(const ParticleSystem& system);
 // Frees the particles and the texture; capacity, count and the accelerations to 0.
 void releaseParticles(ParticleSystem& system);

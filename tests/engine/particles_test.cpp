@@ -123,4 +123,51 @@ TEST(Particles, BurstIgnoresCapacityAndZeroEmpties) {
     EXPECT_EQ(s.gravity[1], 0.0f);
 }
 
+TEST(Particles, StartDelayHoldsTheEmitterBack) {
+    // rate 1: every running update of dt 1 spawns one particle, of dt 0.5 one in two.
+    struct Case {
+        float delay, dt;
+        int updates, count;
+    } cases[] = {
+        {0.0f, 1.0f, 1, 1},
+        {-3.0f, 1.0f, 3, 0},    // the third update only brings the delay to 0
+        {-3.0f, 1.0f, 4, 1},
+        {-2.5f, 1.0f, 3, 0},    // the delay ends at 0.5: no spawn in that update either
+        {-2.5f, 1.0f, 5, 2},
+        {-1.0f, 0.5f, 3, 0},    // no spawn credit gathered while waiting
+        {-1.0f, 0.5f, 4, 1},
+        {-147.0f, 1.0f, 147, 0},  // a menu emitter's delay: (rand() % 10) - 50 x 3
+        {-147.0f, 1.0f, 150, 3},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem s;
+        setCapacity(s, 100);
+        s.lifeStep = 0.001f;
+        s.startDelay = c.delay;
+        for (int i = 0; i < c.updates; ++i) update(s, c.dt);
+        EXPECT_EQ(s.count, c.count) << c.delay << " x " << c.updates;
+    }
+}
+
+TEST(Particles, DelayedSystemLeavesItsParticlesAlone) {
+    ParticleSystem s;
+    setCapacity(s, 10);
+    s.lifeStep = 0.1f;
+    s.gravity[1] = 1;
+    spawnParticle(s);
+    const Particule3D before = *s.particles.first();
+    s.startDelay = -2;
+    update(s, 1.5f);
+    EXPECT_FLOAT_EQ(s.startDelay, -0.5f);
+    ASSERT_EQ(s.count, 1);
+    EXPECT_EQ(s.particles.first()->life, before.life);
+    EXPECT_EQ(s.particles.first()->position[1], before.position[1]);
+    update(s, 1.0f);  // reaches 0.5: still only the delay
+    EXPECT_EQ(s.particles.first()->life, before.life);
+    update(s, 1.0f);  // running: the particle ages, a new one is born
+    EXPECT_EQ(s.count, 2);
+    EXPECT_LT(s.particles.first()->life, 1.0f);
+    EXPECT_FLOAT_EQ(s.particles.at(1)->life, before.life - 0.1f);
+}
+
 }  // namespace

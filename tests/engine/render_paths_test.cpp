@@ -434,6 +434,30 @@ TEST_F(RenderTest, ParticlesFaceTheCameraAndBlend) {
     glLoadIdentity();
 }
 
+TEST_F(RenderTest, DelayedParticlesStayOffScreen) {
+    ParticleSystem s;
+    setCapacity(s, 1);
+    s.lifeStep = 0.01f;
+    s.startSize = s.endSize = 0.3f;
+    s.startColour[0] = s.startColour[3] = 1;
+    s.endColour[0] = s.endColour[3] = 1;
+    spawnParticle(s);
+    struct Case {
+        float delay;
+        int r;
+    } cases[] = {{-1.0f, 0}, {-0.001f, 0}, {0.0f, 255}, {2.0f, 255}};
+    for (const Case& c : cases) {
+        s.startDelay = c.delay;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawParticleSystem(s);
+        EXPECT_EQ(pixelAt(160, 120).r, c.r) << c.delay;
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites) << "the state after drawing does not depend on the delay";
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+}
+
 }  // namespace
 
 namespace {
