@@ -8,6 +8,8 @@
 namespace {
 
 const float Epsilon = 1e-6f;
+// Twice the area below which a triangle counts as a sliver (em units: far below a pixel).
+const float MinimumDoubleArea = 1e-9f;
 
 void sub(const float a[3], const float b[3], float out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
@@ -154,12 +156,22 @@ private:
             return;
         }
         int oa = outputIndex_[a], ob = outputIndex_[b], oc = outputIndex_[c];
-        if (oa < 0 || ob < 0 || oc < 0) return;
+        if (oa < 0 || ob < 0 || oc < 0 || isSliver(a, b, c)) return;
         TriTriangle& t = work_.triangles[work_.triangleCount++];
         t.index[0] = static_cast<uint32_t>(oa);
         t.index[1] = static_cast<uint32_t>(ob);
         t.index[2] = static_cast<uint32_t>(oc);
         t.extra[0] = t.extra[1] = t.extra[2] = 0;
+    }
+
+    // Collinear corners (points along a straight stretch of outline, the fan's last steps)
+    // make triangles without area: they cover nothing and would only carry a broken normal.
+    bool isSliver(int a, int b, int c) const {
+        float ab[3], ac[3], n[3];
+        sub(at(vertices_, b), at(vertices_, a), ab);
+        sub(at(vertices_, c), at(vertices_, a), ac);
+        cross(ab, ac, n);
+        return std::fabs(dot(n, normal_)) < MinimumDoubleArea;
     }
 
     // Walks the edges; a blocked edge (a vertex on its outer side) tries to cut the ear at its
@@ -183,7 +195,7 @@ private:
             } else {
                 int k = (i - 1 + n) % n;
                 if (!segmentCrossesPolygon(p_[k], p_[j], p_.data(), n, vertices_, normal_) &&
-                    dot(m, at(vertices_, p_[k])) + d < 0.0f) {
+                    dot(m, at(vertices_, p_[k])) + d < 0.0f && !earHoldsVertex(p_[k], p_[i], p_[j])) {
                     emit(p_[k], p_[i], p_[j]);
                     p_.erase(p_.begin() + i);
                     i = i - 1 < 0 ? n - 2 : i - 1;
@@ -198,6 +210,28 @@ private:
             ++iterations;
             if (i >= static_cast<int>(p_.size())) i = 0;
         }
+    }
+
+    // True when another vertex lies inside the ear or on its cut. The crossing test alone lets a
+    // cut run exactly through a vertex (its edges then only touch the cut), which would lay the
+    // ear over a hole; any other vertex inside the ear means it is no ear.
+    bool earHoldsVertex(int a, int b, int c) const {
+        const float* corner[3] = {at(vertices_, a), at(vertices_, b), at(vertices_, c)};
+        for (int index : p_) {
+            if (index == a || index == b || index == c) continue;
+            const float* v = at(vertices_, index);
+            bool inside = true, atCorner = false;
+            for (int k = 0; k < 3 && inside; ++k) {
+                float edge[3], toV[3], n[3];
+                sub(corner[(k + 1) % 3], corner[k], edge);
+                sub(v, corner[k], toV);
+                cross(edge, toV, n);
+                inside = dot(n, normal_) <= MinimumDoubleArea;
+                atCorner = atCorner || (toV[0] == 0 && toV[1] == 0 && toV[2] == 0);
+            }
+            if (inside && !atCorner) return true;
+        }
+        return false;
     }
 
     bool edgeBlocked(int i, int j, const float m[3], float d) const {

@@ -112,8 +112,10 @@ void uniteBoxes(Contour& a, Contour& b) {
     a.maxY = b.maxY = maxY;
 }
 
-// Gives every contour a group: a contour starts a group and takes in every later unassigned
-// contour whose box overlaps its growing box. Returns the number of groups.
+// Gives every contour a group: a contour starts a group and takes in every unassigned contour
+// whose box overlaps its growing box. The scan repeats while the box grows: a font may list a
+// hole before its outer contour (the upper bowl of a B), and a second hole passed over while
+// the box held only the first would otherwise become a filled shape of its own.
 int groupContours(LetterMesh& mesh) {
     for (Contour& c : mesh.contours) c.assigned = 0;
     int groups = 0;
@@ -121,11 +123,15 @@ int groupContours(LetterMesh& mesh) {
         if (a->value.assigned) continue;
         a->value.assigned = 1;
         a->value.group = groups;
-        for (auto* b = mesh.contours.head(); b; b = b->next) {
-            if (b == a || b->value.assigned || !boxesOverlap(a->value, b->value)) continue;
-            uniteBoxes(a->value, b->value);
-            b->value.assigned = 1;
-            b->value.group = groups;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (auto* b = mesh.contours.head(); b; b = b->next) {
+                if (b == a || b->value.assigned || !boxesOverlap(a->value, b->value)) continue;
+                uniteBoxes(a->value, b->value);
+                b->value.assigned = 1;
+                b->value.group = groups;
+                grew = true;
+            }
         }
         ++groups;
     }
