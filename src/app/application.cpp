@@ -17,6 +17,9 @@
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
 #include "game/score_table.h"
+#include "scene/glyph_extruder.h"
+#include "scene/menu_scene.h"
+#include "scene/theme.h"
 #include "sound/sound_manager.h"
 #include "ui/style_fonts.h"
 
@@ -108,9 +111,11 @@ void readPointer() {
     SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY);
 }
 
-// The menu frame: the fade overlays over what the menu draws, then the buffer swap.
+// The menu frame: the menu scene, the fade overlays over it, then the buffer swap.
 void drawMenuFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMenuCamera();
+    drawMenuScene(AppState.animClock, true);
     if (AppState.fadeIn > 0) drawFade(Screen, 0, 0, 0, AppState.fadeIn * 0.01f);
     if (AppState.fadeOut != 0 || AppState.quitRequested) drawFade(Screen, 0, 0, 0, 1 - AppState.fadeOut * 0.01f);
     SDL_GL_SwapBuffers();
@@ -155,7 +160,7 @@ void setMenuCamera() {
 void setMenuLight() {
     const GLfloat black[] = {0, 0, 0, 1};
     const GLfloat white[] = {1, 1, 1, 1};
-    const GLfloat front[] = {0, 0, 2, 1};
+    const GLfloat front[] = {0, 0, 2, 0};  // directional, like the default lights
     glLightfv(GL_LIGHT0, GL_AMBIENT, black);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
     glLightfv(GL_LIGHT0, GL_POSITION, front);
@@ -195,6 +200,10 @@ bool initApplication() {
     SDL_WM_SetCaption(ProductName, ProductName);
     logStartup("Init Font\n");
     if (!openStyleFonts()) return false;
+    logStartup("Init Pravel3D\n");
+    if (!loadMenuScene()) return false;
+    logStartup("Init list theme\n");
+    if (!enumerateThemes()) return false;
     logStartup("Init Level\n");
     clearLevelSet();
     if (!loadConfiguredLevelSet()) return false;
@@ -202,6 +211,8 @@ bool initApplication() {
     if (!initScores()) return false;
     startCameras();
     if (!initSoundStep()) return false;
+    logStartup("init font 3D\n");
+    if (!initFreeType()) return false;
     logStartup("Ok\n");
     return true;
 }
@@ -227,10 +238,13 @@ void runMainLoop() {
 }
 
 void shutdownApplication() {
+    doneFreeType();
     saveScores();
     writeSettings();
     freeScores();
+    unloadTheme();
     closeStyleFonts();
+    unloadMenuScene();
     clearLevelSet();
     shutdownSound();
     if (Screen.ready) closeVideoMode(Screen);

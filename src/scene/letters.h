@@ -1,0 +1,57 @@
+// The letters of the loaded theme: one extruded mesh, outline, ground texture and shadow texture
+// per character of the level set's LetterSet, and the arrow shadow.
+#pragma once
+#include <GL/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "scene/glyph_extruder.h"
+
+// The thickness of an extruded letter, in em units before scaling.
+const float LetterDepth = 0.15f;
+// Side of the ground and shadow textures, in texels.
+const int LetterTextureSize = 64;
+
+struct OutlinePoint {
+    float x, y, z;
+};
+
+// The flattened contours of one letter, placed like its mesh, on its top face.
+struct LetterOutline {
+    std::vector<std::vector<OutlinePoint>> contours;
+};
+
+struct LetterResources {
+    int count = 0;                          // entries of the LetterSet the resources were built for
+    float scale = 0;                        // em units to world units: the M is one cell wide
+    std::unique_ptr<LetterMesh[]> meshes;   // count records
+    std::vector<LetterOutline> outlines;    // count entries
+    std::vector<GLuint> groundTextures;     // count names, or empty when the textures were not built
+    std::vector<GLuint> shadowTextures;
+    GLuint arrowShadowTexture = 0xFFFFFFFF;
+};
+
+// The letters of the loaded theme (one global instance).
+extern LetterResources Letters;
+
+// Extrudes every character of the LetterSet with the font named in the theme settings (file in
+// `themeDirectory`) at the DetailLetter setting, scaled so that an M is one cell wide, with the
+// cap and side materials set to `blockMaterial`. false after the font's message, or when the
+// outline edges cannot be computed (everything built is released).
+bool buildLetterMeshes(const char* themeDirectory, Material* blockMaterial);
+// Builds the ground and shadow textures of every letter and the arrow shadow. false when the
+// font or the floor tile cannot be used (no letter texture built), or after "Couldn't load
+// texture %s" when the arrow shadow is missing (the letter textures stay).
+bool buildLetterTextures(const char* themeDirectory);
+void freeLetterMeshes();
+void deleteLetterTextures();
+
+// The ground texture of letter `index`: the floor tile with the letter blended into it,
+// given the 64 x 64 RGB tile, the glyph coverage (`glyphWidth` x `glyphHeight` bytes) and the
+// letter colour. Writes the shadow alpha (64 x 64) and the ground pixels (64 x 64 x 3).
+void composeLetterTiles(const unsigned char* tile, const unsigned char* coverage, int glyphWidth, int glyphHeight,
+                        const float letterColour[3], unsigned char* shadowAlpha, unsigned char* ground);
+// The two filter passes over a 64 x 64 alpha image: the 7 x 7 ring that widens the glyph into a
+// soft band, then a light 3 x 3 blur; taps outside the image count as 0.
+void filterShadowAlpha(unsigned char* alpha);
