@@ -189,6 +189,26 @@ class GameRun:
         subprocess.run(["import", "-window", self.window or self.find_window(), target], env=self.env, check=True)
         return target
 
+    def pixels(self):
+        """The window's pixels as (width, height, rgb bytes, top row first), read through a PPM."""
+        target = self.screenshot("screen.ppm")
+        with open(target, "rb") as f:
+            data = f.read()
+        fields = data.split(maxsplit=4)
+        width, height = int(fields[1]), int(fields[2])
+        return width, height, fields[4][-width * height * 3:]
+
+    def wait_for_pixels(self, condition, timeout=60):
+        """Polls the window until condition(width, height, rgb) holds; returns the last pixels."""
+        deadline = time.time() + timeout
+        while True:
+            shot = self.pixels()
+            if condition(*shot):
+                return shot
+            if time.time() > deadline:
+                raise AssertionError("the window never showed what was expected")
+            time.sleep(0.2)
+
     def close(self):
         for stream in (getattr(self, "_out", None), getattr(self, "_err", None)):
             if stream:
