@@ -83,28 +83,10 @@ bool loadBackground() {
     return loaded;
 }
 
-// The ground model's first object lends its material to the ground. A model without a
-// material of its own would hand over the shared default material, and making that one
-// blended would turn every model using it transparent: the ground then gets a copy.
 bool loadGround() {
     if (!loadModel(ThemeData.ground, "sol.3do")) return false;
-    Objet3D* first = ThemeData.ground.objectAt(0);
-    if (!first) return true;
-    Material* m = first->material;
-    if (!m || std::string(m->name) == "(default)") {
-        Material* own = ThemeData.ground.addMaterial("theme ground");
-        if (m) {
-            own->flags = m->flags;
-            for (int k = 0; k < 3; ++k) own->ambient[k] = m->ambient[k], own->diffuse[k] = m->diffuse[k];
-        }
-        first->setMaterial(own);
-        m = own;
-    }
-    m->blendMode = BlendAlpha;
-    m->flags |= Transparency;
-    m->alpha = 1.0f;
-    ThemeData.groundMaterial = m;
-    ThemeData.groundTexture = m->texture;
+    ThemeData.groundMaterial = takeGroundMaterial(ThemeData.ground);
+    ThemeData.groundTexture = ThemeData.groundMaterial ? ThemeData.groundMaterial->texture : nullptr;
     return true;
 }
 
@@ -151,6 +133,28 @@ void releaseThemeAssets() {
 }
 
 }  // namespace
+
+Material* takeGroundMaterial(Modele3D& ground) {
+    Objet3D* first = ground.objectAt(0);
+    if (!first) return nullptr;
+    Material* m = first->material;
+    // Without a material of its own the object would hand over the shared default material,
+    // and blending that one would turn every model that uses it transparent: the ground gets
+    // a copy instead.
+    if (!m || std::string(m->name) == "(default)") {
+        Material* own = ground.addMaterial("theme ground");
+        if (m) {
+            own->flags = m->flags;
+            for (int k = 0; k < 3; ++k) own->ambient[k] = m->ambient[k], own->diffuse[k] = m->diffuse[k];
+        }
+        first->setMaterial(own);
+        m = own;
+    }
+    m->blendMode = BlendAlpha;
+    m->flags |= Transparency;
+    m->alpha = 1.0f;
+    return m;
+}
 
 bool enumerateThemes() { return enumerateThemesUnder(ThemeRoot, MaxThemes); }
 

@@ -54,5 +54,9 @@ void unloadTheme();
 // Makes the theme of level `level` (one theme every four levels) the current one, loading it
 // when it changes. false when that load failed: the caller ends the program.
 bool selectThemeForLevel(int level);
+// Makes the material of the ground model's first object the blended ground material (alpha
+// blending with depth writes) and returns it; null without objects. An object on the shared
+// default material gets a material of its own first.
+Material* takeGroundMaterial(Modele3D& ground);
 // The theme index of level `level` with `themeCount` themes.
 int themeIndexForLevel(int level, int themeCount);

@@ -188,3 +188,36 @@ TEST(LetterTiles, OversizedGlyphIsClipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground blends over the reflection; when the ground model has no material of its own,
+// the shared default material must stay as it is for every other model.
+TEST(GroundMaterial, TheSharedDefaultMaterialIsNeverMadeTransparent) {
+    Modele3D other, ground;
+    Objet3D* o = other.addObject();
+    o->setMaterial(Materials.findOrCreate("(default)"));
+    Materials.release(o->material);  // findOrCreate's reference: the object holds its own
+    Objet3D* g = ground.addObject();
+    g->setMaterial(o->material);
+    Material* shared = o->material;
+    Material* taken = takeGroundMaterial(ground);
+    ASSERT_TRUE(taken);
+    EXPECT_NE(taken, shared);
+    EXPECT_EQ(g->material, taken);
+    EXPECT_EQ(taken->blendMode, 5u);
+    EXPECT_TRUE(taken->flags & Transparency);
+    EXPECT_FALSE(shared->flags & Transparency);
+    EXPECT_EQ(o->material, shared);
+
+    Modele3D own;
+    Objet3D* p = own.addObject();
+    Material* sol = own.addMaterial("sol of a test theme");
+    p->setMaterial(sol);
+    EXPECT_EQ(takeGroundMaterial(own), sol);
+    EXPECT_TRUE(sol->flags & Transparency);
+    Modele3D empty;
+    EXPECT_EQ(takeGroundMaterial(empty), nullptr);
+}
+
+}  // namespace
