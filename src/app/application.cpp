@@ -23,8 +23,6 @@
 #include "sound/sound_manager.h"
 #include "ui/style_fonts.h"
 
-GLScreen Screen;
-
 namespace {
 
 const char* const ProductBanner = "Quorvane 0.1 - a word puzzle in three dimensions";

@@ -2,8 +2,6 @@
 // and the camera and light set-ups every screen shares.
 #pragma once
 
-class GLScreen;
-extern GLScreen Screen;
 
 // Runs the whole program; returns the process exit code.
 int runProgram(int argc, char** argv);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+GLScreen Screen;
+
 int EdgeClampSupported = 0;
 int MultiTextureSupported = 0;
 int MaxTextureUnits = 0;

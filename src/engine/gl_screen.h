@@ -23,6 +23,9 @@ public:
     int ready = 0;       // 1 once a mode is open and initialised
 };
 
+// The program's window (the application opens it; the board scene captures its view into it).
+extern GLScreen Screen;
+
 // Extension capabilities, filled by probeExtensions.
 extern int EdgeClampSupported;
 extern int MultiTextureSupported;

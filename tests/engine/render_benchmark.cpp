@@ -12,17 +12,17 @@
 
 namespace {
 
-GLScreen Screen;
+GLScreen BenchScreen;
 Modele3D* Model = nullptr;
 
 enum Path { Immediate, Arrays, ObjectList, ModelList };
 
 bool setUp() {
-    Screen.fov = 45, Screen.zNear = 0.01f, Screen.zFar = 1000;
+    BenchScreen.fov = 45, BenchScreen.zNear = 0.01f, BenchScreen.zFar = 1000;
     setenv("SDL_VIDEODRIVER", "x11", 0);
     int opened = 0;
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        opened = openVideoMode(Screen, 1280, 1024, 0);
+        opened = openVideoMode(BenchScreen, 1280, 1024, 0);
         if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!opened) return false;
@@ -83,6 +83,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     delete Model;
     Materials.clearAll();
-    closeVideoMode(Screen);
+    closeVideoMode(BenchScreen);
     return 0;
 }

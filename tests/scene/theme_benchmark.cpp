@@ -16,7 +16,7 @@
 
 namespace {
 
-GLScreen Screen;
+GLScreen BenchScreen;
 bool Ready = false;
 
 bool setUp() {
@@ -24,7 +24,7 @@ bool setUp() {
     setenv("SDL_VIDEODRIVER", "x11", 0);
     int opened = 0;
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        opened = openVideoMode(Screen, 320, 240, 0);
+        opened = openVideoMode(BenchScreen, 320, 240, 0);
         if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return opened && initFreeType() && loadLevelFile("data/level/french.lvl") && enumerateThemes();
@@ -71,6 +71,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     doneFreeType();
     Materials.clearAll();
-    if (Screen.ready) closeVideoMode(Screen);
+    if (BenchScreen.ready) closeVideoMode(BenchScreen);
     return 0;
 }
