@@ -1,0 +1,546 @@
+// The board in 3D: render lists, the level's display lists and the frame drawn pass by pass.
+#include "scene/board_scene.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "engine/material.h"
+#include "engine/particles.h"
+#include "engine/render_paths.h"
+#include "game/board.h"
+#include "game/level_file.h"
+#include "scene/letters.h"
+#include "scene/menu_scene.h"
+#include "scene/theme.h"
+#include "scene/theme_settings.h"
+
+std::vector<BoardItem> WallList;
+BoardView View;
+
+namespace {
+
+const float S = 0.0625f;  // one cell
+const float Raise = 0.3f;  // letters and arrows stand this many cells above the ground
+const float Pi = 3.14159265f;
+float ShadowMatrix[16];
+
+Modele3D* letterModel(int index) {
+    return index >= 0 && index < Letters.count ? &Letters.meshes[index].model : nullptr;
+}
+
+void translateCells(float x, float y, float z) { glTranslatef(x * S, y * S, z * S); }
+
+void callModelList(const Modele3D& m) {
+    if (m.displayList != NoIndex)
+        glCallList(m.displayList);
+    else
+        drawModelImmediate(m);
+}
+
+void bindTexture(GLuint name) {
+    if (name != 0 && name != NoIndex) glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void bindTexture(const GLTexture* t) {
+    if (!t || t->glName == NoIndex) return;
+    glBindTexture(GL_TEXTURE_2D, t->glName);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, t->envMode);
+}
+
+GLuint letterTexture(const std::vector<GLuint>& names, int index) {
+    return index >= 0 && index < static_cast<int>(names.size()) ? names[index] : NoIndex;
+}
+
+// The theme lights again, so that they stay fixed to the board (and mirror with it).
+void sendLightPositions() {
+    const GLfloat p0[4] = {Theme.light0Position[0], Theme.light0Position[1], Theme.light0Position[2], 0};
+    const GLfloat p1[4] = {Theme.light1Position[0], Theme.light1Position[1], Theme.light1Position[2], 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, p0);
+    glLightfv(GL_LIGHT1, GL_POSITION, p1);
+}
+
+bool reflectionOn() { return Config.reflect && Theme.reflectStrength != 0; }
+
+void drawGround(float alpha) {
+    Material* g = ThemeData.groundMaterial;
+    if (g) g->alpha = alpha;
+    apply(g);
+    glNormal3f(0, 1, 0);
+    if (MenuData.groundList != NoIndex) glCallList(MenuData.groundList);
+    if (g) g->alpha = 1;
+    unapply(g);
+}
+
+void drawBackground() {
+    glPushMatrix();
+    glRotatef(AppState.animPhase, 0, 1, 0);
+    callModelList(ThemeData.background);
+    glPopMatrix();
+}
+
+// A wall piece from its list, or a letter standing in the wall, lit with the letter-fx material.
+void drawWallItem(const BoardItem& item, bool withFlatShadow) {
+    glPushMatrix();
+    translateCells(item.x, item.y, item.z);
+    if (item.kind != 20) {
+        if (item.kind >= 0 && item.kind < WallPieceCount) callModelList(ThemeData.wallPieces[item.kind]);
+    } else if (Modele3D* letter = letterModel(item.letter)) {
+        apply(ThemeData.letterFxMaterial);
+        translateCells(0, Raise, 0);
+        drawModelRaw(*letter, 1, 1);
+        unapply(ThemeData.letterFxMaterial);
+        if (withFlatShadow) {
+            translateCells(0, 0.0025f - Raise, 0);
+            apply(ThemeData.groundMaterial);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            bindTexture(letterTexture(Letters.shadowTextures, item.letter));
+            drawCellQuad(0, 0, 1, 1);
+            glDisable(GL_BLEND);
+            unapply(ThemeData.groundMaterial);
+        }
+    }
+    glPopMatrix();
+}
+
+void drawWalls(bool withFlatShadow) {
+    for (const BoardItem& item : WallList)
+        if (item.visible) drawWallItem(item, withFlatShadow);
+}
+
+void drawLetterModel(Modele3D& model, Material* material, float x, float y, float z) {
+    model.setMaterial(material);
+    glPushMatrix();
+    translateCells(x, y + Raise, z);
+    drawModelArrays(model);
+    glPopMatrix();
+}
+
+// Ghost copies behind the sliding block, the farthest the faintest.
+void drawTrail() {
+    int n = Trail.length, moving = Trail.movingLetter;
+    if (n <= 0 || moving < 0 || moving >= static_cast<int>(LetterList.size())) return;
+    const BoardItem& item = LetterList[moving];
+    Modele3D* model = letterModel(item.kind);
+    if (!item.visible || !model || !ThemeData.blockTrailMaterial) return;
+    for (int k = n; k >= 1; --k) {
+        ThemeData.blockTrailMaterial->alpha = (1.0f - static_cast<float>(k) / (n + 1)) * 0.5f;
+        drawLetterModel(*model, ThemeData.blockTrailMaterial, item.x - item.dx * 1.2f * k, item.y,
+                        item.z - item.dz * 1.2f * k);
+    }
+    model->setMaterial(ThemeData.blockSelectedMaterial);
+}
+
+void drawLetters() {
+    for (size_t i = 0; i < LetterList.size(); ++i) {
+        const BoardItem& item = LetterList[i];
+        Modele3D* model = letterModel(item.kind);
+        if (!item.visible || !model) continue;
+        bool selected = static_cast<int>(i) == Trail.selectedLetter && View.showSelection;
+        drawLetterModel(*model, selected ? ThemeData.blockSelectedMaterial : ThemeData.blockMaterial, item.x, item.y,
+                        item.z);
+    }
+}
+
+void outlineStrip(const std::vector<OutlinePoint>& points, float ySign) {
+    if (points.empty()) return;
+    glBegin(GL_LINE_STRIP);
+    for (const OutlinePoint& p : points) glVertex3f(p.x, ySign * p.y, p.z);
+    glVertex3f(points[0].x, ySign * points[0].y, points[0].z);
+    glEnd();
+}
+
+// The glyph's outline traced on the top and the bottom face of every visible letter.
+void drawOutline() {
+    if (!Config.cartoon) return;
+    glColor4f(Theme.cartoonColor[0], Theme.cartoonColor[1], Theme.cartoonColor[2], Theme.cartoonAlpha);
+    glLineWidth(2.0f);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    for (const BoardItem& item : LetterList) {
+        if (!item.visible || item.kind < 0 || item.kind >= static_cast<int>(Letters.outlines.size())) continue;
+        glPushMatrix();
+        translateCells(item.x, item.y + Raise, item.z);
+        for (const std::vector<OutlinePoint>& contour : Letters.outlines[item.kind].contours) {
+            outlineStrip(contour, 1);
+            outlineStrip(contour, -1);
+        }
+        glPopMatrix();
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glLineWidth(1.0f);
+}
+
+// The pulsing arrows; the lit one is the arrow under the pointer while arrows react.
+void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
+    Modele3D& arrow = ThemeData.arrowMorph;
+    Objet3D* first = arrow.objectAt(0);
+    for (size_t k = 0; k < ArrowList.size(); ++k) {
+        const BoardItem& item = ArrowList[k];
+        if (!item.present) continue;
+        glPushMatrix();
+        translateCells(item.x, item.y + Raise, item.z);
+        glRotatef(item.angle, 0, 1, 0);
+        if (updateEnvironment) {
+            double modelview[16];
+            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+            computeModelEnvMapCoords(arrow, modelview);
+        }
+        bool lit = !arrowsInactive && static_cast<int>(k) == hoveredArrow;
+        if (first) first->setMaterial(lit ? ThemeData.arrowOnMaterial : ThemeData.arrowOffMaterial);
+        drawModelArrays(arrow);
+        glPopMatrix();
+    }
+}
+
+void drawEmitters() {
+    for (const ParticleSystem& e : MenuData.emitters)
+        if (e.startDelay >= 0) drawParticleSystem(e);
+}
+
+// The board seen in the ground: the scene mirrored below it, then the ground again over it,
+// letting ReflectStrength of the mirror through.
+void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles) {
+    glPushMatrix();
+    glScalef(1, -1, 1);
+    glFrontFace(GL_CCW);  // the mirror turns every front face's winding around
+    sendLightPositions();
+    drawWalls(false);
+    if (View.showLetters) {
+        glDisable(GL_LIGHTING);
+        glColor4f(1, 1, 1, 1);
+        drawTrail();
+        drawLetters();
+        if (View.showArrows) drawArrows(arrowsInactive, hoveredArrow, false);
+        drawOutline();
+    }
+    if (drawParticles) drawEmitters();
+    glFrontFace(GL_CW);
+    glPopMatrix();
+    sendLightPositions();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    drawGround(1 - Theme.reflectStrength);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+void drawItemGeometry(const Modele3D& model) { drawModelRaw(model, 0, 0); }
+
+// Every wall, letter and arrow flattened onto the ground along light 0, kept on the board.
+void drawProjectedShadows() {
+    const double planes[4][4] = {{-1, 0, 0, (Board.width - 0.5) * S},
+                                 {1, 0, 0, 0.5 * S},
+                                 {0, 0, -1, (Board.height - 0.5) * S},
+                                 {0, 0, 1, 0.5 * S}};
+    for (int k = 0; k < 4; ++k) {
+        glClipPlane(GL_CLIP_PLANE0 + k, planes[k]);
+        glEnable(GL_CLIP_PLANE0 + k);
+    }
+    glPushMatrix();
+    glMultMatrixf(ShadowMatrix);
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(Theme.shadowColor[0], Theme.shadowColor[1], Theme.shadowColor[2], Theme.shadowStrength);
+    glDisable(GL_DEPTH_TEST);
+    for (const BoardItem& item : WallList) {
+        if (!item.shadowVisible) continue;
+        glPushMatrix();
+        translateCells(item.x, item.y, item.z);
+        if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
+            drawItemGeometry(ThemeData.wallPieces[item.kind]);
+        } else if (Modele3D* letter = item.kind == 20 ? letterModel(item.letter) : nullptr) {
+            translateCells(0, Raise, 0);
+            drawItemGeometry(*letter);
+        }
+        glPopMatrix();
+    }
+    if (View.showLetters) {
+        for (const BoardItem& item : LetterList) {
+            Modele3D* letter = letterModel(item.kind);
+            if (!item.shadowVisible || !letter) continue;
+            glPushMatrix();
+            translateCells(item.x, item.y + Raise, item.z);
+            for (const Objet3D& o : letter->objects) drawRaw(o, 0, 0);
+            glPopMatrix();
+        }
+        if (View.showArrows)
+            for (const BoardItem& item : ArrowList) {
+                if (!item.present) continue;
+                glPushMatrix();
+                translateCells(item.x, item.y + Raise, item.z);
+                glRotatef(item.angle, 0, 1, 0);
+                drawItemGeometry(ThemeData.arrowMorph);
+                glPopMatrix();
+            }
+    }
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+    glFrontFace(GL_CW);
+    glPopMatrix();
+    for (int k = 0; k < 4; ++k) glDisable(GL_CLIP_PLANE0 + k);
+}
+
+// Soft textured shadows under the letters and the arrows (Shadow 1).
+void drawFlatShadows(int arrowsInactive, int hoveredArrow) {
+    apply(ThemeData.groundMaterial);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1, 1, 1, Theme.shadowStrength);
+    glDisable(GL_LIGHTING);
+    if (Config.shadow != 1) return;
+    for (size_t i = 0; i < LetterList.size(); ++i) {
+        const BoardItem& item = LetterList[i];
+        if (!item.present || static_cast<int>(i) == Trail.selectedLetter) continue;
+        bindTexture(letterTexture(Letters.shadowTextures, item.kind));
+        drawCellQuad(item.x, item.z, 1, 1);
+    }
+    if (!View.showArrows) return;
+    bindTexture(Letters.arrowShadowTexture);
+    for (size_t k = 0; k < ArrowList.size(); ++k) {
+        const BoardItem& item = ArrowList[k];
+        if (!item.present || (!arrowsInactive && static_cast<int>(k) == hoveredArrow)) continue;
+        glPushMatrix();
+        translateCells(item.x, 0, item.z);
+        glRotatef(item.angle, 0, 1, 0);
+        drawCellQuad(0, 0, 1, 1);
+        glPopMatrix();
+    }
+}
+
+// Glows on the ground under the selected block and the arrow under the pointer.
+void drawHalos(int arrowsInactive, int hoveredArrow) {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    int selected = Trail.selectedLetter;
+    if (selected >= 0 && selected < static_cast<int>(LetterList.size()) && LetterList[selected].present) {
+        bindTexture(&ThemeData.halo);
+        drawCellQuad(LetterList[selected].x, LetterList[selected].z, 1, 1);
+    }
+    if (View.showArrows && !arrowsInactive && hoveredArrow >= 0 && hoveredArrow < static_cast<int>(ArrowList.size()) &&
+        ArrowList[hoveredArrow].present) {
+        bindTexture(&ThemeData.halo2);
+        drawCellQuad(ArrowList[hoveredArrow].x, ArrowList[hoveredArrow].z, 1, 1);
+    }
+}
+
+void wireBox(float x0, float y0, float z0, float x1, float y1, float z1) {
+    const float c[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1},
+                           {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}};
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBegin(GL_LINES);
+    for (const auto& e : edges) {
+        glVertex3f(c[e[0]][0] * S, c[e[0]][1] * S, c[e[0]][2] * S);
+        glVertex3f(c[e[1]][0] * S, c[e[1]][1] * S, c[e[1]][2] * S);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+}
+
+void drawEditorMarks() {
+    if (View.cursorColumn != -1 && View.cursorRow != -1) {
+        glColor4f(1, 1, 1, 1);
+        float c = static_cast<float>(View.cursorColumn), r = static_cast<float>(View.cursorRow);
+        wireBox(c - 0.5f, 0, r - 0.5f, c + 0.5f, 1, r + 0.5f);
+    }
+    if (View.wordSelected) {
+        glColor4f(0, 0, 1, 1);
+        float c = static_cast<float>(View.wordColumn), r = static_cast<float>(View.wordRow);
+        wireBox(c - 0.5f, 0, r - 0.5f, c + View.wordWidth - 0.5f, 0.25f, r + View.wordHeight - 0.5f);
+    }
+}
+
+// One side of the board slab, from its left to its right end seen from outside.
+void borderSide(float lx, float lz, float rx, float rz, float nx, float nz, int cells) {
+    glNormal3f(nx, 0, nz);
+    glTexCoord2f(0, 0);
+    glVertex3f(lx, 0, lz);
+    glTexCoord2f(static_cast<float>(cells), 0);
+    glVertex3f(rx, 0, rz);
+    glTexCoord2f(static_cast<float>(cells), 1);
+    glVertex3f(rx, -S, rz);
+    glTexCoord2f(0, 1);
+    glVertex3f(lx, -S, lz);
+}
+
+void compileBorderList() {
+    int columns = static_cast<int>(Board.width), rows = static_cast<int>(Board.height);
+    float x0 = -0.5f * S, x1 = (columns - 0.5f) * S, z0 = -0.5f * S, z1 = (rows - 0.5f) * S;
+    glNewList(MenuData.borderList, GL_COMPILE);
+    glEnable(GL_TEXTURE_2D);
+    bindTexture(&ThemeData.border);
+    glBegin(GL_QUADS);
+    borderSide(x0, z0, x0, z1, -1, 0, rows);
+    borderSide(x1, z1, x1, z0, 1, 0, rows);
+    borderSide(x1, z0, x0, z0, 0, -1, columns);
+    borderSide(x0, z1, x1, z1, 0, 1, columns);
+    glEnd();
+    glEndList();
+}
+
+// Every cell's floor; cells where a word's letter belongs show it printed at difficulty 0.
+void compileGroundList() {
+    glNewList(MenuData.groundList, GL_COMPILE);
+    glNormal3f(0, 1, 0);
+    for (uint32_t r = 0; r < Board.height; ++r)
+        for (uint32_t c = 0; c < Board.width; ++c)
+            if (SolutionSnapshot[r][c] == 0) drawCellQuad(static_cast<float>(c), static_cast<float>(r), 1, 1);
+    for (uint32_t r = 0; r < Board.height; ++r)
+        for (uint32_t c = 0; c < Board.width; ++c) {
+            if (SolutionSnapshot[r][c] == 0) continue;
+            if (AppState.difficulty == 0)
+                bindTexture(letterTexture(Letters.groundTextures, letterIndex(SolutionSnapshot[r][c])));
+            else
+                bindTexture(ThemeData.groundTexture);
+            drawCellQuad(static_cast<float>(c), static_cast<float>(r), 1, 1);
+        }
+    glEndList();
+}
+
+}  // namespace
+
+void clearSceneLists() {
+    clearBoardLists();
+    WallList.clear();
+}
+
+void buildWallList() {
+    WallList.clear();
+    for (uint32_t r = 0; r < Board.height; ++r)
+        for (uint32_t c = 0; c < Board.width; ++c) {
+            uint8_t code = Board.cells[r][c];
+            if (!isWallCell(code)) continue;
+            BoardItem item;
+            if (SolutionSnapshot[r][c] != 0) {
+                item.kind = 20;
+                item.letter = static_cast<uint16_t>(letterIndex(SolutionSnapshot[r][c]));
+            } else {
+                item.kind = code;
+                item.piece = &ThemeData.wallPieces[code];
+            }
+            item.present = 1;
+            item.column = static_cast<int32_t>(c);
+            item.row = static_cast<int32_t>(r);
+            item.x = static_cast<float>(c);
+            item.z = static_cast<float>(r);
+            WallList.push_back(item);
+        }
+}
+
+void buildGroundLists() {
+    View.offset[0] = (0.5f - Board.width / 2.0f) * S;
+    View.offset[1] = 0;
+    View.offset[2] = (0.5f - Board.height / 2.0f) * S;
+    if (MenuData.borderList == NoIndex || MenuData.groundList == NoIndex) return;
+    compileBorderList();
+    compileGroundList();
+}
+
+void updateTrail() {
+    if (Trail.growing) {
+        if (Trail.length < 6) ++Trail.length;
+    } else if (Trail.length != 0) {
+        Trail.time += AppState.FrameStep;
+        if (Trail.time >= 1.0f) {
+            --Trail.length;
+            Trail.time = 0;
+        }
+    }
+}
+
+void updateBoardParticles(float dt) {
+    for (ParticleSystem& e : MenuData.emitters) update(e, dt);
+}
+
+void buildShadowMatrix(float out[16], const float plane[4], const float light[4]) {
+    float d = plane[0] * light[0] + plane[1] * light[1] + plane[2] * light[2] + plane[3] * light[3];
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            out[column * 4 + row] = (row == column ? d : 0.0f) - light[row] * plane[column];
+}
+
+void drawCellQuad(float column, float row, float width, float depth) {
+    float x0 = (column - 0.5f) * S, z0 = (row - 0.5f) * S, x1 = x0 + width * S, z1 = z0 + depth * S;
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(0, 0);
+    glVertex3f(x0, 0, z0);
+    glTexCoord2f(width, 0);
+    glVertex3f(x1, 0, z0);
+    glTexCoord2f(0, depth);
+    glVertex3f(x0, 0, z1);
+    glTexCoord2f(width, depth);
+    glVertex3f(x1, 0, z1);
+    glEnd();
+}
+
+void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int drawEditorMarksFlag) {
+    updateTrail();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawBackground();
+    glPushMatrix();
+    ThemeData.arrowMorph.morph((std::cos(Pi * AppState.animClock * 0.03125f) + 1) * 0.5f);
+    glTranslatef(View.offset[0], View.offset[1], View.offset[2]);
+    const float ground[4] = {0, 1, 0, 0};
+    const float light[4] = {Theme.light0Position[0], Theme.light0Position[1], Theme.light0Position[2], 0};
+    buildShadowMatrix(ShadowMatrix, ground, light);
+    sendLightPositions();
+    bool reflect = reflectionOn();
+    if (reflect) glDisable(GL_DEPTH_TEST);
+    drawGround(1);
+    glEnable(GL_DEPTH_TEST);
+    if (reflect) drawReflection(hoveredArrow, arrowsInactive, drawParticles);
+    if (Config.shadow == 2) drawProjectedShadows();
+    if (View.showLetters) drawFlatShadows(arrowsInactive, hoveredArrow);
+    if (View.showSelection) drawHalos(arrowsInactive, hoveredArrow);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    drawWalls(Config.shadow == 1);
+    glDisable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    if (View.showLetters) {
+        drawTrail();
+        drawLetters();
+        drawOutline();
+    }
+    if (View.showArrows) drawArrows(arrowsInactive, hoveredArrow, true);
+    glColor4f(1, 1, 1, 1);
+    if (MenuData.borderList != NoIndex) glCallList(MenuData.borderList);
+    if (drawParticles) drawEmitters();
+    if (drawEditorMarksFlag) drawEditorMarks();
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
