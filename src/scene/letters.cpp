@@ -119,20 +119,34 @@ std::vector<unsigned char> glyphCoverage(SDL_Surface* glyph) {
     return coverage;
 }
 
-float measureReferenceM(ExtruderFont& font) {
+// The capital M sets the letters' scale (its width becomes one cell) and their depth placement:
+// the middle of its height lands on the middle of the cell. A font whose capitals fill the em
+// puts that middle at half an em; with others a fixed half em would push every letter towards
+// the next row, into a wall standing there.
+struct Reference {
+    float width = 0;
+    float middle = 0.5f;  // em units, along the glyph's height
+};
+
+Reference measureReferenceM(ExtruderFont& font) {
     LetterMesh m;
     buildGlyph(font, 'M', LetterDepth, m);
-    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    m.model.computeBounds(lo, hi);
+    Reference r;
+    if (m.model.objectCount > 0) {
+        float lo[3], hi[3];
+        m.model.computeBounds(lo, hi);
+        r.width = hi[0] - lo[0];
+        r.middle = -(lo[2] + hi[2]) / 2;
+    }
     freeGlyph(m);
-    return hi[0] - lo[0];
+    return r;
 }
 
 // Places letter i and records its outline on the top face. false when the outline edges
 // cannot be computed.
-bool placeLetter(int i, float s) {
+bool placeLetter(int i, float s, float middle) {
     LetterMesh& mesh = Letters.meshes[i];
-    const float offset[3] = {0, 0, -0.5f}, scale[3] = {s, s, s}, origin[3] = {0, 0, 0};
+    const float offset[3] = {0, 0, -middle}, scale[3] = {s, s, s}, origin[3] = {0, 0, 0};
     mesh.model.transform(offset, scale);
     float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     mesh.model.computeBounds(lo, hi);
@@ -144,7 +158,7 @@ bool placeLetter(int i, float s) {
     for (const Contour& c : mesh.contours) {
         std::vector<OutlinePoint>& points = outline.contours.emplace_back();
         for (const VertexT& v : c.points)
-            points.push_back({v.x * s - centre[0], 0.5f * LetterDepth * s - centre[1], (-v.y + 0.5f) * s});
+            points.push_back({v.x * s - centre[0], 0.5f * LetterDepth * s - centre[1], (-v.y + middle) * s});
     }
     return true;
 }
@@ -197,8 +211,9 @@ bool buildLetterMeshes(const char* themeDirectory, Material* blockMaterial) {
     Letters.meshes.reset(new LetterMesh[n > 0 ? n : 1]);
     Letters.outlines.assign(static_cast<size_t>(n), LetterOutline());
     Letters.count = n;
-    float width = measureReferenceM(font);
-    Letters.scale = width > 0 ? CellSize / width : 0;
+    Reference m = measureReferenceM(font);
+    Letters.scale = m.width > 0 ? CellSize / m.width : 0;
+    Letters.middle = m.middle;
     for (int i = 0; i < n; ++i) {
         LetterMesh& mesh = Letters.meshes[i];
         mesh.capMaterial = mesh.sideMaterial = blockMaterial;
@@ -206,7 +221,7 @@ bool buildLetterMeshes(const char* themeDirectory, Material* blockMaterial) {
     }
     closeExtruderFont(font);
     for (int i = 0; i < n; ++i) {
-        if (!placeLetter(i, Letters.scale)) {
+        if (!placeLetter(i, Letters.scale, Letters.middle)) {
             freeLetterMeshes();
             return false;
         }

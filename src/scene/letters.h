@@ -25,6 +25,7 @@ struct LetterOutline {
 struct LetterResources {
     int count = 0;                          // entries of the LetterSet the resources were built for
     float scale = 0;                        // em units to world units: the M is one cell wide
+    float middle = 0.5f;                    // em height placed on the cell's middle (the M's)
     std::unique_ptr<LetterMesh[]> meshes;   // count records
     std::vector<LetterOutline> outlines;    // count entries
     std::vector<GLuint> groundTextures;     // count names, or empty when the textures were not built

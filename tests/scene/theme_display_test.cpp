@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/settings.h"
+#include "engine/gl_font_truetype.h"
 #include "engine/render_paths.h"
 #include "game/level_file.h"
+#include "board_fixture.h"
 #include "gl_test_window.h"
 #include "scene/letters.h"
 #include "scene/menu_scene.h"
@@ -22,16 +24,9 @@ const float CellSize = 0.0625f;
 // The game directory is the working directory, as for the game itself.
 class ThemeDisplay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_EQ(chdir(QV_GAME_DIR), 0);
-        ASSERT_TRUE(initFreeType());
-    }
-    static void TearDownTestSuite() {
-        unloadTheme();
-        doneFreeType();
-    }
     void SetUp() override {
         REQUIRE_DISPLAY();
+        ASSERT_TRUE(startScene());
         resetGLState();
         ASSERT_TRUE(loadLevelFile("data/level/french.lvl"));
         ASSERT_TRUE(enumerateThemes());
@@ -57,13 +52,14 @@ void lookDown(float pixelsPerCell) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Leftmost and rightmost columns of lit pixels on the window's middle rows.
-void litSpan(int& left, int& right, int& lit) {
+// Leftmost and rightmost columns (top and bottom rows) of the lit pixels.
+void litSpan(int& left, int& right, int& lit, int* top = nullptr, int* bottom = nullptr) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     int w = viewport[2], h = viewport[3];
     std::vector<unsigned char> frame = readFrame(w, h);
     left = w, right = -1, lit = 0;
+    int low = h, high = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = &frame[(static_cast<size_t>(y) * w + x) * 3];
@@ -71,7 +67,12 @@ void litSpan(int& left, int& right, int& lit) {
             ++lit;
             if (x < left) left = x;
             if (x > right) right = x;
+            if (y < low) low = y;
+            if (y > high) high = y;
         }
+    // The frame's rows run bottom-up.
+    if (top) *top = h - 1 - high;
+    if (bottom) *bottom = h - 1 - low;
 }
 
 TEST_F(ThemeDisplay, EveryPartOfTheThemeIsLoaded) {
@@ -120,10 +121,11 @@ TEST_F(ThemeDisplay, EveryWallPieceDrawsFromItsDisplayList) {
     }
 }
 
-// The M spans exactly one cell on screen; an I keeps its own, narrower proportions.
-TEST_F(ThemeDisplay, LetterMIsExactlyOneCellWide) {
+// The M spans exactly one cell on screen and sits in the middle of it; an I keeps its own,
+// narrower proportions.
+TEST_F(ThemeDisplay, LetterMIsExactlyOneCellWideAndCentredInItsCell) {
     const float pixelsPerCell = 160;
-    int widths[2] = {};
+    int widths[2] = {}, middle = 0;
     const uint16_t letters[2] = {'M', 'I'};
     for (int k = 0; k < 2; ++k) {
         int index = letterIndex(letters[k]);
@@ -133,11 +135,15 @@ TEST_F(ThemeDisplay, LetterMIsExactlyOneCellWide) {
         glDisable(GL_TEXTURE_2D);
         glColor3f(1, 1, 1);
         drawModelRaw(Letters.meshes[index].model, 0, 0);
-        int left, right, lit;
-        litSpan(left, right, lit);
+        int left, right, lit, top, bottom;
+        litSpan(left, right, lit, &top, &bottom);
         widths[k] = right - left + 1;
+        if (k == 0) middle = (top + bottom) / 2;
     }
     EXPECT_NEAR(widths[0], pixelsPerCell, 2);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_NEAR(middle, viewport[3] / 2, 2);
     EXPECT_LT(widths[1], widths[0] / 2);
     EXPECT_GT(widths[1], 10);
 }
