@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/settings.h"
+#include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
 #include "scene/glyph_extruder.h"
@@ -27,7 +28,7 @@ bool setUp() {
         opened = openVideoMode(BenchScreen, 320, 240, 0);
         if (!opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    return opened && initFreeType() && loadLevelFile("data/level/french.lvl") && enumerateThemes();
+    return opened && initFreeType() && initText() && loadLevelFile("data/level/french.lvl") && enumerateThemes();
 }
 
 void loadWholeTheme(benchmark::State& state) {
