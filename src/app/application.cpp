@@ -12,15 +12,19 @@
 #include "app/app_state.h"
 #include "app/frame_clock.h"
 #include "app/logging.h"
+#include "app/screen_flow.h"
 #include "app/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
 #include "game/score_table.h"
+#include "scene/board_camera.h"
 #include "scene/glyph_extruder.h"
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/overlay.h"
+#include "ui/play_screen.h"
 #include "ui/style_fonts.h"
 
 namespace {
@@ -114,12 +118,39 @@ void drawMenuFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMenuCamera();
     drawMenuScene(AppState.animClock, true);
-    if (AppState.fadeIn > 0) drawFade(Screen, 0, 0, 0, AppState.fadeIn * 0.01f);
+    if (AppState.fadeIn > 0) {
+        drawFade(Screen, 0, 0, 0, AppState.fadeIn * 0.01f);
+    } else if (AppState.fadeOut == 0) {
+        begin2D();
+        drawPointer(AppState.mouseX, AppState.mouseY, 8);
+        end2D();
+    }
     if (AppState.fadeOut != 0 || AppState.quitRequested) drawFade(Screen, 0, 0, 0, 1 - AppState.fadeOut * 0.01f);
     SDL_GL_SwapBuffers();
 }
 
-// Drains the events no screen consumes yet, so the window stays responsive and SDL_QUIT
+// The menu's keys until the menu pages arrive: Return starts a game (or resumes the one in
+// progress), Escape resumes it. Any input keeps AttractMode away.
+void serveMenuEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP) AppState.idleTime = 0;
+        if (event.type != SDL_KEYUP) continue;
+        SDLKey key = event.key.keysym.sym;
+        if (AppState.gameRunning && (key == SDLK_ESCAPE || key == SDLK_RETURN)) {
+            AppState.menuVisible = 0;
+            applyActiveCamera();
+            return;
+        }
+        if (!AppState.gameRunning && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+            playSample(1);
+            startGame(0, true);
+            return;
+        }
+    }
+}
+
+// Drains the events while the menu fades, so the window stays responsive and SDL_QUIT
 // reaches the filter.
 void drainEvents() {
     SDL_Event event;
@@ -138,32 +169,6 @@ bool openVideo(int width, int height) {
     if (!openVideoMode(Screen, width, height, 0)) return false;
     applyLightSetup();
     return true;
-}
-
-void setBoardCamera(float yaw, float pitch, float distance) {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -distance);
-    glRotatef(pitch, -1, 0, 0);
-    glRotatef(yaw, 0, -1, 0);
-    if (AppState.cameraMode == 1) glTranslatef(AppState.pan[0], AppState.pan[1], AppState.pan[2]);
-}
-
-void setMenuCamera() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0, 0, -1.2f);
-}
-
-void setMenuLight() {
-    const GLfloat black[] = {0, 0, 0, 1};
-    const GLfloat white[] = {1, 1, 1, 1};
-    const GLfloat front[] = {0, 0, 2, 0};  // directional, like the default lights
-    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_POSITION, front);
-    glEnable(GL_LIGHT0);
-    glDisable(GL_LIGHT1);
 }
 
 void applyMenuOption(int v) {
@@ -202,6 +207,9 @@ bool initApplication() {
     if (!loadMenuScene()) return false;
     logStartup("Init list theme\n");
     if (!enumerateThemes()) return false;
+    logStartup("Init Menu 2\n");
+    if (!loadSelectionTexture()) return false;
+    installPlayHooks();
     logStartup("Init Level\n");
     clearLevelSet();
     if (!loadConfiguredLevelSet()) return false;
@@ -226,10 +234,19 @@ void runMainLoop() {
         AppState.animPhase += AppState.FrameStep * 0.02f;
         readPointer();
         std::rand();
-        if (!AppState.gameRunning && !AppState.attractMode && !AppState.editorTest) AppState.idleTime += AppState.FrameStep;
+        if (AppState.attractMode) runAttractFrame();
+        if (!AppState.gameRunning) {
+            if (!AppState.attractMode && !AppState.editorTest) {
+                if (AppState.idleTime > 600 && AppState.menuVisible) startAttractMode();
+                else AppState.idleTime += AppState.FrameStep;
+            }
+        } else if (!AppState.menuVisible) {
+            playFrame();
+        }
         if (AppState.menuVisible) {
             drawMenuFrame();
-            drainEvents();
+            if (AppState.fadeIn == 0 && AppState.fadeOut == 0) serveMenuEvents();
+            else drainEvents();
         }
     }
     stopMusic();
@@ -237,14 +254,18 @@ void runMainLoop() {
 
 void shutdownApplication() {
     doneFreeType();
+    deletePlayTexts();
     saveScores();
     writeSettings();
     freeScores();
     unloadTheme();
+    releaseLevelFade();
+    closePlayFonts();
     closeStyleFonts();
     unloadMenuScene();
     clearLevelSet();
     shutdownSound();
+    releaseSelectionTexture();
     if (Screen.ready) closeVideoMode(Screen);
 }
 

@@ -15,10 +15,6 @@ void shutdownApplication();
 
 // Sets the projection constants, opens the GL video mode and applies the light set-up.
 bool openVideo(int width, int height);
-// Modelview for a board seen from (yaw, pitch) at `distance`; free camera mode adds the pan.
-void setBoardCamera(float yaw, float pitch, float distance);
-void setMenuCamera();
-void setMenuLight();
 // Applies the options-menu value `v`: the setting, and the music, sound and level-set
 // changes that go with it.
 void applyMenuOption(int v);

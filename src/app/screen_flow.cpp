@@ -1,0 +1,205 @@
+// Starting games, AttractMode and the return to the main menu.
+#include "app/screen_flow.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/application.h"
+#include "app/frame_clock.h"
+#include "app/settings.h"
+#include "engine/gl_font_truetype.h"
+#include "engine/gl_screen.h"
+#include "game/board.h"
+#include "game/board_items.h"
+#include "game/board_rules.h"
+#include "game/play_hooks.h"
+#include "game/play_state.h"
+#include "scene/board_camera.h"
+#include "scene/board_picking.h"
+#include "scene/board_scene.h"
+#include "scene/theme.h"
+#include "sound/sound_manager.h"
+#include "ui/overlay.h"
+#include "ui/play_screen.h"
+
+void (*HighScoreScreen)() = nullptr;
+
+namespace {
+
+// The pause before each replayed move of AttractMode; negative while none runs.
+float ReplayPause = -1;
+
+void themeForLevel(int level) {
+    if (!selectThemeForLevel(level)) exitAfterShutdown(0);
+}
+
+void buildSceneLists() {
+    buildWallList();
+    buildGroundLists();
+}
+
+void openPauseMenu() {
+    setMenuCamera();
+    setMenuLight();
+}
+
+// Play and AttractMode load the current theme afresh; a failure here ends the program.
+void reloadTheme() {
+    unloadTheme();
+    if (!loadTheme(AppState.currentTheme)) exitAfterShutdown(1);
+}
+
+void useDefaultPlayCamera() {
+    PlayCamera = PlayCameraDefault;
+    AppState.camera = &PlayCamera;
+    AppState.cameraMode = 0;
+    applyActiveCamera();
+}
+
+void drawAttractFrame() {
+    int kind, index;
+    pickBoard(AppState.mouseX, AppState.mouseY, kind, index);
+    AppState.hoverKind = kind;
+    AppState.hoverIndex = index;
+    drawPlayBoard(0);
+    begin2D();
+    drawHud();
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    end2D();
+    SDL_GL_SwapBuffers();
+}
+
+void dragAttractCamera() {
+    if (!AppState.mouseButtons) return;
+    CameraPose& cam = PlayCamera;
+    if (AppState.mouseButtons & 1) {
+        cam.yaw -= AppState.mouseDX * 0.2f;
+        cam.pitch = std::clamp(cam.pitch + AppState.mouseDY * 0.2f, -90.0f, -20.0f);
+    }
+    if (AppState.mouseButtons & 4) cam.distance = std::clamp(cam.distance + AppState.mouseDY * 0.004f, 0.25f, 2.0f);
+    applyActiveCamera();
+}
+
+// A key release hands the screen back to the menu; the wheel zooms. true when AttractMode ended.
+bool drainAttractEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP) {
+            returnToMenu();
+            return true;
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN && (event.button.button == 4 || event.button.button == 5)) {
+            float step = event.button.button == 4 ? -0.08f : 0.08f;
+            PlayCamera.distance = std::clamp(PlayCamera.distance + step, 0.2f, 3.0f);
+            applyActiveCamera();
+        }
+    }
+    return AppState.quitRequested != 0;
+}
+
+// Waits, then slides the selected block back along the next logged scramble move, or moves the
+// selection on until the block that made that move is selected.
+void replayNextMove() {
+    if (ReplayPause < 0) ReplayPause = 5.0f * static_cast<float>(Config.speed);
+    ReplayPause -= AppState.FrameStep;
+    if (ReplayPause > 0) return;
+    ReplayPause = -1;
+    if (ScrambleLog.ReplayIndex <= 0 || replayScrambleStep()) return;
+    int count = static_cast<int>(LetterList.size());
+    if (count == 0) return;
+    selectBlock((AppState.selected + 1) % count);
+    playSample(SampleSelect);
+}
+
+}  // namespace
+
+[[noreturn]] void exitAfterShutdown(int code) {
+    shutdownApplication();
+    SDL_Quit();
+    quitText();
+    std::exit(code);
+}
+
+void installPlayHooks() {
+    PlayHooks hooks = {};
+    hooks.selectThemeForLevel = themeForLevel;
+    hooks.buildSceneLists = buildSceneLists;
+    hooks.applyCamera = applyActiveCamera;
+    hooks.rebuildPlayTexts = rebuildPlayTexts;
+    hooks.prepareLevelFade = prepareLevelFade;
+    hooks.levelStartScreen = levelStartScreen;
+    hooks.levelWonScreen = levelWonScreen;
+    hooks.gameWonScreen = gameWonScreen;
+    hooks.returnToMenu = returnToMenu;
+    hooks.openPauseMenu = openPauseMenu;
+    hooks.takeScreenshot = takeScreenshot;
+    setPlayHooks(hooks);
+}
+
+void startGame(int level, bool withMusic) {
+    AppState.gameRunning = 1;
+    AppState.menuVisible = 0;
+    useDefaultPlayCamera();
+    reloadTheme();
+    if (!startLevel(level)) {
+        returnToMenu();
+        return;
+    }
+    if (withMusic) {
+        setMusicLooping(1);
+        std::rand();
+        crossFadeMusic(1);
+    }
+    levelStartScreen();
+}
+
+void returnToMenu() {
+    bool afterGame = !AppState.attractMode && !AppState.editorTest;
+    deletePlayTexts();
+    unloadTheme();
+    setMusicLooping(0);
+    crossFadeMusic(0);
+    AppState.gameRunning = 0;
+    AppState.attractMode = 0;
+    AppState.menuVisible = 1;
+    if (afterGame && HighScoreScreen) HighScoreScreen();
+    AppState.editorTest = 0;
+    AppState.cameraMode = 0;
+    AppState.idleTime = 0;
+    setMenuCamera();
+    setMenuLight();
+}
+
+void startAttractMode() {
+    AppState.attractMode = 1;
+    AppState.menuVisible = 0;
+    AppState.pan[0] = AppState.pan[1] = AppState.pan[2] = 0;
+    useDefaultPlayCamera();
+    ReplayPause = -1;
+    reloadTheme();
+    startLevel(std::rand() % 5);
+    AppState.idleTime = 0;
+    ScrambleLog.ReplayIndex = ScrambleLog.moveCount;
+}
+
+void runAttractFrame() {
+    drawAttractFrame();
+    dragAttractCamera();
+    if (drainAttractEvents()) return;
+    if (Board.AnimState == AnimIdle) {
+        replayNextMove();
+        return;
+    }
+    int before = Board.foundCount;
+    advanceSlide();
+    countFoundWords();
+    if (Board.foundCount > before) playSample(SampleNewWord);
+    if (Board.foundCount == static_cast<int32_t>(Board.wordCount) && Board.AnimState == AnimIdle) {
+        playSample(SampleLevelSolved);
+        attractCelebration();
+        returnToMenu();
+    }
+}

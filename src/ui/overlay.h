@@ -1,0 +1,17 @@
+// What every screen draws over its scene: the mouse pointer, the highlight bar of menu items
+// and panels, and the full-screen picture a new level fades in over.
+#pragma once
+
+// Loads data/gfx/2d/selection.png; false after "Couldn't load texture %s".
+bool loadSelectionTexture();
+void releaseSelectionTexture();
+// Draws the highlight bar stretched over the rectangle (2D layer coordinates).
+void drawSelection(float x0, float y0, float x1, float y1);
+// Draws the pointer image with its tip at (x, y), 4 x size pixels square (2D layer).
+void drawPointer(int x, int y, int size);
+
+// Keeps the frame on screen as the picture the next level fades in over.
+void prepareLevelFade();
+// Draws that picture over the frame with `alpha` (nothing when none was kept).
+void drawLevelFade(float alpha);
+void releaseLevelFade();

@@ -1,0 +1,312 @@
+// The play screen: HUD texts, play frames and events, and the level's modal screens.
+#include "ui/play_screen.h"
+
+#include <GL/gl.h>
+#include <SDL/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "app/game_texts.h"
+#include "app/settings.h"
+#include "engine/gl_font_truetype.h"
+#include "engine/gl_screen.h"
+#include "game/board.h"
+#include "game/board_items.h"
+#include "game/level_file.h"
+#include "game/play_state.h"
+#include "scene/board_camera.h"
+#include "scene/board_picking.h"
+#include "scene/board_scene.h"
+#include "sound/sound_manager.h"
+#include "ui/overlay.h"
+
+namespace {
+
+const float Pi = 3.14159265f;
+const int MaxWordTexts = 16;
+const int HudBoxHeight = 64;
+
+// The HUD has fonts of its own, so that rebuilding its texts never touches another screen's.
+struct HudFonts {
+    GLFontTrueType small, number, found, big;
+    bool open = false;
+} Fonts;
+
+struct HudTexts {
+    int level = -1, word = -1, moves = -1, levelNumber = -1, moveCount = -1;
+    int words[MaxWordTexts];
+    bool built = false;
+} Texts;
+
+bool openFonts() {
+    if (Fonts.open) return true;
+    Fonts.open = applyFontStyle(Fonts.small, FontStyles[FontGameSmall]) &&
+                 applyFontStyle(Fonts.number, FontStyles[FontGameSmallNumber]) &&
+                 applyFontStyle(Fonts.found, FontStyles[FontGameSmallWordFound]) &&
+                 applyFontStyle(Fonts.big, FontStyles[FontGameBig]);
+    return Fonts.open;
+}
+
+void clearTexts(GLFontTrueType& font) {
+    releaseTextTextures(font);
+    font.pages.clear();
+}
+
+int addNumber(GLFontTrueType& font, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "% 2d", value);
+    return addTextUTF8(font, text);
+}
+
+std::u16string wordText(const WordRecord& word) {
+    std::u16string text;
+    for (int k = 0; k < MaxWordLength && word.text[k]; ++k) text.push_back(static_cast<char16_t>(word.text[k]));
+    return text;
+}
+
+int screenWidth() { return ScreenWidth2D; }
+int screenHeight() { return ScreenHeight2D; }
+
+// A message centred on the screen in the big font, made for one modal screen.
+int addMessage(TextId id) {
+    int text = addText(Fonts.big, gameText(id));
+    uploadTexts(Fonts.big);
+    return text;
+}
+
+void endMessages() { clearTexts(Fonts.big); }
+
+// The frame of a modal screen: the clock, the music and the board's slow background turn.
+void modalTick() {
+    tickFrameClock();
+    updateMusic(AppState.FrameStep);
+    AppState.animClock += AppState.FrameStep;
+    AppState.animPhase += AppState.FrameStep * 0.02f;
+}
+
+// Drains the queue; true when a key or (with `buttons`) a mouse button was released.
+bool releasedAnything(bool buttons, bool& buttonPressed) {
+    bool released = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYUP) released = true;
+        if (event.type == SDL_MOUSEBUTTONDOWN) buttonPressed = true;
+        if (event.type == SDL_MOUSEBUTTONUP && (!buttons || buttonPressed)) released = true;
+    }
+    return released || AppState.quitRequested;
+}
+
+// A modal screen's frame: nothing is picked, so the view is culled here.
+void drawBoardWithHud(int arrowsInactive, bool cull = true) {
+    if (cull) cullBoard();
+    drawPlayBoard(arrowsInactive);
+    begin2D();
+    drawHud();
+}
+
+// The blocks bounce in turn and the highlight walks along them.
+void celebrate(TextId message, int advanceEvery, bool attract) {
+    int text = addMessage(message);
+    int savedWordList = AppState.showWordList;
+    AppState.showWordList = 0;
+    View.showArrows = 0;
+    AppState.cameraMode = 0;
+    AppState.camera = &PlayCamera;
+    float t = 0, u = 0, elapsed = 0;
+    bool pressed = false;
+    resetFrameClock();
+    while (!releasedAnything(false, pressed) && !(attract && elapsed >= 300)) {
+        modalTick();
+        t += AppState.FrameStep * 0.2f;
+        u += AppState.FrameStep;
+        elapsed += AppState.FrameStep;
+        int count = static_cast<int>(LetterList.size());
+        for (int i = 0; i < count; ++i) LetterList[i].y = 0.5f * std::cos((i + t) * Pi * 0.25f) + 0.3f;
+        if (u >= advanceEvery && count > 0) {
+            u = 0;
+            AppState.selected = (AppState.selected + 1) % count;
+            Trail.selectedLetter = AppState.selected;
+        }
+        float distance = attract ? 0.4f * std::cos(t * Pi / 64) + 1.4f : 0.4f * std::cos(t * Pi / 64) + 1.2f;
+        setBoardCamera(-0.6f * t, -30, distance);
+        drawBoardWithHud(1);
+        drawText(Fonts.big, text, 0, 0, screenWidth(), screenHeight(), 1, 1);
+        end2D();
+        SDL_GL_SwapBuffers();
+    }
+    for (BoardItem& item : LetterList) item.y = 0;
+    endMessages();
+    View.showArrows = 1;
+    AppState.showWordList = savedWordList;
+}
+
+}  // namespace
+
+void buildPlayTexts() {
+    if (!openFonts()) return;
+    Texts.level = addText(Fonts.small, gameText(TextLevel));
+    Texts.word = addText(Fonts.small, gameText(TextMessageWord));
+    Texts.moves = addText(Fonts.small, gameText(TextMoves));
+    Texts.levelNumber = addNumber(Fonts.number, AppState.levelIndex + 1);
+    Texts.moveCount = addNumber(Fonts.number, AppState.moves);
+    for (int i = 0; i < MaxWordTexts; ++i) Texts.words[i] = -1;
+    for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i) {
+        std::u16string word = wordText(Board.words[i]);
+        Texts.words[i] = addText(Board.found[i] ? Fonts.found : Fonts.small, word.c_str());
+    }
+    uploadTexts(Fonts.small);
+    uploadTexts(Fonts.number);
+    uploadTexts(Fonts.found);
+    Texts.built = true;
+}
+
+void deletePlayTexts() {
+    if (!Fonts.open) return;
+    clearTexts(Fonts.small);
+    clearTexts(Fonts.number);
+    clearTexts(Fonts.found);
+    Texts.built = false;
+}
+
+void rebuildPlayTexts() {
+    deletePlayTexts();
+    buildPlayTexts();
+}
+
+void closePlayFonts() {
+    if (!Fonts.open) return;
+    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big}) releaseFont(*f);
+    Fonts.open = false;
+}
+
+int hudBand() { return Fonts.open && Fonts.small.font ? TTF_FontHeight(Fonts.small.font) : 24; }
+
+void drawHud() {
+    if (!Texts.built) return;
+    int W = screenWidth(), third = static_cast<int>(W * 0.33f), right = static_cast<int>(W * 0.66f);
+    int band = hudBand();
+    if (inWordListToggle(AppState.mouseX, AppState.mouseY, W, band))
+        drawSelection((W - 256) / 2.0f, band * 0.5f, (W - 256) / 2.0f + 256, band * 3.5f);
+    drawText(Fonts.small, Texts.level, 0, 0, third, HudBoxHeight, 1, 1);
+    drawText(Fonts.small, Texts.word, third, 0, third, HudBoxHeight, 1, 1);
+    drawText(Fonts.small, Texts.moves, right, 0, third, HudBoxHeight, 1, 1);
+    drawText(Fonts.number, Texts.levelNumber, 0, 24, third, HudBoxHeight, 1, 1);
+    drawText(Fonts.number, Texts.moveCount, right, 24, third, HudBoxHeight, 1, 1);
+    if (!AppState.showWordList) return;
+    for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
+        drawText(Board.found[i] ? Fonts.found : Fonts.small, Texts.words[i], third, 48 + 24 * static_cast<int>(i), third,
+                 HudBoxHeight, 1, 1);
+}
+
+void drawPlayBoard(int arrowsInactive) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int hovered = AppState.hoverKind == 0 ? AppState.hoverIndex : -1;
+    drawBoardScene(arrowsInactive, hovered, 0, 0);
+}
+
+void playFrame() {
+    int kind, index;
+    pickBoard(AppState.mouseX, AppState.mouseY, kind, index);
+    AppState.hoverKind = kind;
+    AppState.hoverIndex = index;
+    drawBoardWithHud(0, false);
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    end2D();
+    SDL_GL_SwapBuffers();
+    if (AppState.mouseButtons && playCameraDrag(AppState.mouseButtons, AppState.mouseDX, AppState.mouseDY)) {
+        handlePlayEvents();
+        return;
+    }
+    if (AppState.mouseButtons) {
+        handlePlayEvents();
+        return;
+    }
+    playEdgeScroll(AppState.mouseX, AppState.mouseY, screenWidth(), screenHeight());
+    handlePlayEvents();
+}
+
+void handlePlayEvents() {
+    playBeginEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYUP: playKeyReleased(event.key.keysym.sym); break;
+        case SDL_KEYDOWN: playKeyPressed(event.key.keysym.sym); break;
+        case SDL_MOUSEBUTTONDOWN: playMouseButtonPressed(event.button.button); break;
+        case SDL_MOUSEBUTTONUP:
+            playMouseButtonReleased(event.button.button, event.button.x, event.button.y, screenWidth(), hudBand());
+            break;
+        default: break;
+        }
+        if (AppState.menuVisible || !AppState.gameRunning || AppState.quitRequested) return;
+    }
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyState(&count);
+    playHeldKeys(keys, count);
+    playUpdate();
+}
+
+void levelStartScreen() {
+    int start = addMessage(TextMessageStart);
+    const LevelRecord* level = AppState.levelIndex < static_cast<int>(LevelSet.levels.size())
+                                   ? &LevelSet.levels[AppState.levelIndex]
+                                   : nullptr;
+    std::string codeLine = gameText(TextCode).utf8() + " ";
+    if (level) codeLine.append(level->code, LevelCodeLength);
+    int code = addTextUTF8(Fonts.small, codeLine.c_str());
+    uploadTexts(Fonts.small);
+    View.showSelection = View.showArrows = 0;
+    AppState.cameraMode = 0;
+    AppState.camera = &PlayCamera;
+    float t = 0;
+    bool pressed = false;
+    resetFrameClock();
+    while (!releasedAnything(true, pressed)) {
+        modalTick();
+        t += AppState.FrameStep * 0.2f;
+        setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
+        drawBoardWithHud(1);
+        drawText(Fonts.big, start, 0, 0, screenWidth(), screenHeight(), 1, 1);
+        drawText(Fonts.small, code, 0, 32, screenWidth(), screenHeight(), 1, 1);
+        if (AppState.levelFade > 0) {
+            AppState.levelFade -= AppState.FrameStep;
+            if (AppState.levelFade < 0) AppState.levelFade = 0;
+            drawLevelFade(AppState.levelFade * 0.01f);
+        } else {
+            drawPointer(AppState.mouseX, AppState.mouseY, 8);
+        }
+        end2D();
+        SDL_GL_SwapBuffers();
+        SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY);
+    }
+    endMessages();
+    rebuildPlayTexts();
+    releaseLevelFade();
+    AppState.levelFade = 0;
+    View.showSelection = View.showArrows = 1;
+    applyActiveCamera();
+}
+
+void levelWonScreen() {
+    celebrate(TextMessageLevelWin, 5, false);
+    applyActiveCamera();
+}
+
+void gameWonScreen() {
+    celebrate(TextMessageGameWin, 5, false);
+    setMenuCamera();
+    setMenuLight();
+}
+
+void attractCelebration() { celebrate(TextMessageLevelWin, 10, true); }
+
+void takeScreenshot() {
+    char path[1024];
+    std::snprintf(path, sizeof path, "%scapture/ScreenShot%02d.bmp", GamePath.c_str(), AppState.screenshotCounter);
+    saveScreenshot(Screen, path);
+    ++AppState.screenshotCounter;
+}

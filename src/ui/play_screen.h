@@ -1,0 +1,31 @@
+// The play screen: the head-up display, one play frame with its events, and the modal screens
+// of a level's start, a won level and a won game.
+#pragma once
+
+// Creates the HUD texts (level, moves, the words) for the board as it stands; rebuild after
+// every move; delete when play ends. closePlayFonts at exit.
+void buildPlayTexts();
+void rebuildPlayTexts();
+void deletePlayTexts();
+void closePlayFonts();
+// Height in pixels of one HUD line.
+int hudBand();
+// Draws the HUD in the 2D layer.
+void drawHud();
+
+// One frame of play: picking, the board, the HUD and pointer, the camera by mouse and edge,
+// then the events. Called by the main loop while a game runs and no menu is shown.
+void playFrame();
+// Drains the event queue into the play controls, then moves, slides and counts words.
+void handlePlayEvents();
+// Draws the board for the frame: camera already set, pointer mapped onto it.
+void drawPlayBoard(int arrowsInactive);
+
+void levelStartScreen();
+void levelWonScreen();
+void gameWonScreen();
+// The won-level celebration as AttractMode closes with it: slower highlight, a wider camera
+// swing, and an end by itself after 300 ticks.
+void attractCelebration();
+// F10: writes capture/ScreenShotNN.bmp with the next number.
+void takeScreenshot();
