@@ -1,0 +1,27 @@
+// quorvane-content: builds the game's 3D content (theme models, textures, settings and the menu
+// scene) from the generators in this folder.
+#include <cstdio>
+#include <cstring>
+
+#include "board_sample.h"
+#include "menu_content.h"
+#include "theme_content.h"
+
+namespace {
+
+void usage() {
+    fprintf(stderr,
+            "usage: quorvane-content theme DIR            the first theme (3d/, texture/, theme.ini)\n"
+            "       quorvane-content menu DIR LOGOFONT    the menu scene (models and images of data/gfx/2d)\n"
+            "       quorvane-content sample FILE.3do FONT  a sample board of the first theme's pieces, to view\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "theme") == 0) return writeFirstTheme(argv[2]) ? 0 : 1;
+    if (argc == 4 && strcmp(argv[1], "menu") == 0) return writeMenuScene(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 4 && strcmp(argv[1], "sample") == 0) return writeBoardSample(argv[2], argv[3]) ? 0 : 1;
+    usage();
+    return 2;
+}
