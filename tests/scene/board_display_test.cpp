@@ -1,33 +1,210 @@
 // The board drawn with the shipped theme: what each effect puts on screen, read back as pixels.
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "app/settings.h"
 #include "board_fixture.h"
 #include "game/board.h"
 #include "gl_test_window.h"
 #include "scene/board_scene.h"
+#include "scene/theme_settings.h"
 
 namespace {
+
+const float S = 0.0625f;
+
+using Frame = std::vector<unsigned char>;
+
+struct Size {
+    int w, h;
+};
+
+Size viewSize() {
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    return {v[2], v[3]};
+}
+
+// Window pixel (top-left origin) of a board-space point (cell units, y up), for the camera set.
+bool project(float x, float y, float z, int& px, int& py) {
+    double mv[16], pr[16], wx, wy, wz;
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    glPushMatrix();
+    glTranslatef(View.offset[0], View.offset[1], View.offset[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glPopMatrix();
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    if (!gluProject(x * S, y * S, z * S, mv, pr, v, &wx, &wy, &wz)) return false;
+    px = static_cast<int>(wx);
+    py = v[3] - 1 - static_cast<int>(wy);
+    return px >= 0 && py >= 0 && px < v[2] && py < v[3];
+}
+
+int brightness(const Frame& f, Size s, int x, int y) {
+    const unsigned char* p = &f[(static_cast<size_t>(s.h - 1 - y) * s.w + x) * 3];
+    return p[0] + p[1] + p[2];
+}
+
+Frame render(float yaw, float pitch, float distance) {
+    lookAtBoard(yaw, pitch, distance);
+    drawBoardFrame();
+    Size s = viewSize();
+    return readFrame(s.w, s.h);
+}
+
+// True when (px, py) lies inside the board's rectangle on the ground as seen on screen.
+bool insideBoard(int px, int py) {
+    float cols = static_cast<float>(Board.width), rows = static_cast<float>(Board.height);
+    int cx[4], cy[4];
+    const float corners[4][2] = {{-0.5f, -0.5f}, {cols - 0.5f, -0.5f}, {cols - 0.5f, rows - 0.5f}, {-0.5f, rows - 0.5f}};
+    for (int k = 0; k < 4; ++k) project(corners[k][0], 0, corners[k][1], cx[k], cy[k]);
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        int j = (k + 1) % 4;
+        long cross = static_cast<long>(cx[j] - cx[k]) * (py - cy[k]) - static_cast<long>(cy[j] - cy[k]) * (px - cx[k]);
+        int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s == 0) continue;
+        if (sign == 0) sign = s;
+        if (s != sign) return false;
+    }
+    return true;
+}
 
 class BoardDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_DISPLAY();
         saved = Config;
-        ASSERT_TRUE(setUpBoard(0));
+        Config.reflect = Config.shadow = Config.cartoon = 0;
+        ASSERT_TRUE(setUpBoard(0));  // the 8 x 7 board of LUNE and SOL
     }
-    void TearDown() override { Config = saved; }
+    void TearDown() override {
+        Config = saved;
+        clearTrail();
+    }
+    float distance() const { return 0.09f * 8; }
     Settings saved;
 };
 
-TEST_F(BoardDisplay, Preview) {
+TEST_F(BoardDisplay, ReflectionShowsAMirroredBlockBelowTheGround) {
+    ASSERT_GT(Theme.reflectStrength, 0);
+    // Seen from behind LUNE, whose mirror image falls on the open row in front of it.
+    Frame plain = render(180, -40, distance());
     Config.reflect = 1;
-    Config.shadow = 1;
+    Frame mirrored = render(180, -40, distance());
+    keepPicture("reflect.png");
+    Size s = viewSize();
+    // Under the U of LUNE (column 3, row 2): its mirror image, 0.3 cells below the ground.
+    int px, py;
+    ASSERT_TRUE(project(3, -0.3f, 2, px, py));
+    int changed = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            changed += std::abs(brightness(mirrored, s, px + dx, py + dy) - brightness(plain, s, px + dx, py + dy)) > 20;
+    EXPECT_GT(changed, 10);
+    // Open ground away from every block and wall looks the same either way.
+    ASSERT_TRUE(project(6, 0, 4, px, py));
+    EXPECT_NEAR(brightness(mirrored, s, px, py), brightness(plain, s, px, py), 6);
+}
+
+// Both kinds of shadow darken the board near the blocks and change nothing off the board.
+TEST_F(BoardDisplay, ShadowsDarkenTheGroundAndStayOnTheBoard) {
+    Frame plain = render(20, -50, distance());
+    Size s = viewSize();
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        Config.shadow = kind;
+        Frame shaded = render(20, -50, distance());
+        keepPicture(kind == 1 ? "shadow1.png" : "shadow2.png");
+        long darker = 0, outside = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                int d = brightness(plain, s, x, y) - brightness(shaded, s, x, y);
+                if (d > 12) ++darker;
+                if (std::abs(d) > 12 && !insideBoard(x, y)) ++outside;
+            }
+        EXPECT_GT(darker, 100);
+        EXPECT_LT(outside, 3);
+    }
+}
+
+// A light shining from low over the edge would throw long shadows off the board: the clip
+// planes keep them on it.
+TEST_F(BoardDisplay, ProjectedShadowsAreClippedAtTheBoardEdge) {
+    ThemeSettings kept = Theme;
+    Theme.light0Position[0] = -3, Theme.light0Position[1] = 0.5f, Theme.light0Position[2] = 0;
+    Frame plain = render(0, -60, distance() * 1.6f);
+    Config.shadow = 2;
+    Frame shaded = render(0, -60, distance() * 1.6f);
+    Theme = kept;
+    Size s = viewSize();
+    long darker = 0, outside = 0;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            int d = brightness(plain, s, x, y) - brightness(shaded, s, x, y);
+            if (d > 12) ++darker;
+            if (std::abs(d) > 12 && !insideBoard(x, y)) ++outside;
+        }
+    EXPECT_GT(darker, 100);
+    EXPECT_LT(outside, 3);
+}
+
+TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {
+    Frame plain = render(0, -60, distance());
     Config.cartoon = 1;
-    lookAtBoard(0, -60, 0.09f * (Board.width > Board.height ? Board.width : Board.height));
-    drawBoardFrame();
-    keepPicture("board.png");
+    Frame outlined = render(0, -60, distance());
+    keepPicture("cartoon.png");
+    Size s = viewSize();
+    // Around the O of SOL (column 4, row 5).
+    int cx, cy;
+    ASSERT_TRUE(project(4, 0.3f, 5, cx, cy));
+    int darkened = 0;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            bool dark = brightness(plain, s, x, y) - brightness(outlined, s, x, y) > 60;
+            if (!dark) continue;
+            if (std::abs(x - cx) < 14 && std::abs(y - cy) < 14) ++darkened;
+        }
+    EXPECT_GT(darkened, 15);
+    // Empty ground far from every letter and wall is left alone.
+    int gx, gy;
+    ASSERT_TRUE(project(1, 0, 4, gx, gy));
+    EXPECT_NEAR(brightness(outlined, s, gx, gy), brightness(plain, s, gx, gy), 6);
+}
+
+// A sliding block leaves fading copies of itself, 1.2 cells apart, behind it.
+TEST_F(BoardDisplay, TrailLeavesGhostCopiesBehindASlidingBlock) {
+    // The S of SOL slides right: ghosts appear at columns 3 - 1.2 and 3 - 2.4.
+    int s3 = -1;
+    for (size_t i = 0; i < LetterList.size(); ++i)
+        if (LetterList[i].column == 3 && LetterList[i].row == 5) s3 = static_cast<int>(i);
+    ASSERT_GE(s3, 0);
+    Frame plain = render(0, -70, distance());
+    LetterList[s3].dx = 1;
+    Trail.movingLetter = s3;
+    Trail.length = 1;
+    Trail.growing = 1;  // the frame's update adds one: two ghosts
+    Frame trailing = render(0, -70, distance());
+    keepPicture("trail.png");
+    EXPECT_EQ(Trail.length, 2);
+    Size s = viewSize();
+    for (float behind : {1.2f, 2.4f}) {
+        int px, py;
+        ASSERT_TRUE(project(3 - behind, 0.3f, 5, px, py));
+        int changed = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                changed += std::abs(brightness(trailing, s, px + dx, py + dy) - brightness(plain, s, px + dx, py + dy)) > 15;
+        EXPECT_GT(changed, 4) << behind << " cells behind";
+    }
+    int px, py;
+    ASSERT_TRUE(project(3 - 3.6f, 0, 5, px, py));  // no third ghost
+    EXPECT_NEAR(brightness(trailing, s, px, py), brightness(plain, s, px, py), 6);
 }
 
 }  // namespace
