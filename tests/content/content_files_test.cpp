@@ -25,7 +25,7 @@ const ImageCase Images[] = {
     {"theme1/texture/halo2.png", 128, 128, 4},      {"theme1/texture/bordure.png", 128, 128, 3},
     {"theme1/texture/mur.png", 256, 256, 3},        {"theme1/texture/murhaut.png", 128, 128, 3},
     {"theme1/texture/sol.png", 128, 128, 3},        {"theme1/texture/fond.png", 256, 256, 3},
-    {"theme1/texture/etoile.png", 64, 64, 4},       {"2d/pointeur.png", 32, 32, 4},
+    {"theme1/texture/etoile.png", 64, 64, 4},       {"2d/pointeur.png", 64, 64, 4},
     {"2d/particule1.png", 64, 64, 4},               {"2d/selection.png", 256, 64, 4},
     {"2d/fondmenu.png", 256, 256, 3},               {"2d/logo.png", 128, 128, 3},
 };

@@ -64,6 +64,21 @@ ModelFileWriter letterBlock(ExtruderFont& font, char c, float scale) {
     return file;
 }
 
+// The board's sides as the game draws them: one cell high below the floor, the border texture
+// repeating once per cell along each side.
+ModelFileWriter borderStrip() {
+    MeshBuilder m;
+    float x0 = -Columns / 2.0f, x1 = Columns / 2.0f, z0 = -Rows / 2.0f, z1 = Rows / 2.0f;
+    const float w = static_cast<float>(Columns), h = static_cast<float>(Rows);
+    m.quad({x0, 0, z1}, {x1, 0, z1}, {x1, -1, z1}, {x0, -1, z1}, {0, 0}, {w, 0}, {w, 1}, {0, 1}, {0, 0, 1});
+    m.quad({x1, 0, z0}, {x0, 0, z0}, {x0, -1, z0}, {x1, -1, z0}, {0, 0}, {w, 0}, {w, 1}, {0, 1}, {0, 0, -1});
+    m.quad({x1, 0, z1}, {x1, 0, z0}, {x1, -1, z0}, {x1, -1, z1}, {0, 0}, {h, 0}, {h, 1}, {0, 1}, {1, 0, 0});
+    m.quad({x0, 0, z0}, {x0, 0, z1}, {x0, -1, z1}, {x0, -1, z0}, {0, 0}, {h, 0}, {h, 1}, {0, 1}, {-1, 0, 0});
+    ModelFileWriter file;
+    file.add(m.object("bordure", "sample_bordure"));
+    return file;
+}
+
 ModelFileWriter::MaterialRecord material(const char* name, const char* texture, bool lit) {
     ModelFileWriter::MaterialRecord m;
     m.name = name;
@@ -102,14 +117,15 @@ bool writeBoardSample(const std::string& path, const std::string& letterFont) {
                 unsigned arms = (wallAt(column, row - 1) ? ArmTop : 0u) | (wallAt(column + 1, row) ? ArmRight : 0u) |
                                 (wallAt(column, row + 1) ? ArmBottom : 0u) | (wallAt(column - 1, row) ? ArmLeft : 0u);
                 merge(wallPiece(arms, style), x, 0, z, objects);
-                continue;
             }
+            // The game lays the floor under every cell, walls included.
             merge(groundModel("theme1_sol"), x, 0, z, objects);
             if (cell == '<') merge(arrowModel(ArrowShape(), "sample_fleche"), x, 0.3f, z, objects);
             if (cell >= 'A' && cell <= 'Z') merge(letterBlock(font, cell, letterScale), x, 0.3f, z, objects);
         }
     closeExtruderFont(font);
     doneFreeType();
+    merge(borderStrip(), 0, 0, 0, objects);
 
     ModelFileWriter file;
     for (auto& entry : objects) file.add(entry.second);
@@ -117,6 +133,7 @@ bool writeBoardSample(const std::string& path, const std::string& letterFont) {
     file.add(material("theme1_murhaut", "murhaut.png", true));
     file.add(material("theme1_sol", "sol.png", true));
     file.add(material("sample_lettre", "objet.png", false));
+    file.add(material("sample_bordure", "bordure.png", false));
     ModelFileWriter::MaterialRecord chrome = material("sample_fleche", "", false);
     chrome.envTexture = "flecheon.png";
     chrome.shading = 0;

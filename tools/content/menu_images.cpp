@@ -56,7 +56,7 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
     return std::sqrt(ex * ex + ey * ey);
 }
 
-// Signed distance to the pointer outline (negative inside), in pixels of a 32-pixel image.
+// Signed distance to the pointer outline (negative inside), in 32ths of the image side.
 float pointerDistance(float px, float py) {
     const float poly[][2] = {{1, 1}, {1, 24}, {7, 18.5f}, {11.5f, 28}, {15, 26.5f}, {10.5f, 17.5f}, {18.5f, 17.5f}};
     const int n = 7;
@@ -74,14 +74,15 @@ float pointerDistance(float px, float py) {
 }  // namespace
 
 Image pointerImage() {
-    const int size = 32;
+    const int size = 64;
+    const float unit = size / 32.0f;  // pixels per outline unit
     Image image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float d = pointerDistance(px, py);
+            float px = (x + 0.5f) / unit, py = (y + 0.5f) / unit;
+            float d = pointerDistance(px, py) * unit;        // in pixels
             float body = clamp01(0.5f - d);                  // antialiased fill
-            float rim = clamp01(0.5f - std::fabs(d + 0.6f) + 0.6f) * body;
+            float rim = clamp01(1.2f - std::fabs(d + 1.2f)) * body;
             float shadow = clamp01(1.2f - pointerDistance(px - 1.5f, py - 2.0f) * 0.45f) * 0.45f;
             Colour fill = mix({1.0f, 0.95f, 0.70f}, {0.92f, 0.62f, 0.18f}, clamp01((px + py) / 40));
             Colour c = mix(fill, {0.18f, 0.10f, 0.03f}, rim);

@@ -7,7 +7,7 @@
 Image curtainTexture();
 // The title's gold: pale at the top, deep amber at the bottom, a bright streak, 128 x 128.
 Image logoTexture();
-// An arrow pointer, tip at the top-left pixel, gold with a dark rim and a soft shadow, RGBA 32 x 32.
+// An arrow pointer, tip at the top-left corner, gold with a dark rim and a soft shadow, RGBA 64 x 64.
 Image pointerImage();
 // A soft round sparkle with four thin rays, RGBA 64 x 64.
 Image particleImage();

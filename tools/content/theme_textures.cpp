@@ -163,11 +163,12 @@ Image ivoryTexture(bool selected) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = centre(x, size), v = centre(y, size);
-            float warp = tiledFbm(u * 3, v * 3, 3, 4, 51);
-            float wave = std::sin((u + 2 * v + 1.6f * warp) * 2 * Pi);
-            float vein = 1 - smoothstep(0.0f, 0.3f, std::fabs(wave));
-            float cloud = tiledFbm(u * 5, v * 5, 5, 4, 52);
-            Colour c = mix(base, veinColour, vein * vein * 0.3f + (cloud - 0.5f) * 0.2f);
+            // Marble: a few soft veins following a gently warped diagonal.
+            float warp = tiledFbm(u * 2, v * 2, 2, 3, 51);
+            float wave = std::sin((u + 2 * v + 1.1f * warp) * 2 * Pi);
+            float vein = std::pow(1 - std::fabs(wave), 6.0f);
+            float cloud = tiledFbm(u * 4, v * 4, 4, 4, 52);
+            Colour c = mix(base, veinColour, vein * 0.35f + (cloud - 0.5f) * 0.3f);
             // Light from the upper left of the letter: its top face is mapped once over the glyph.
             float light = 1.06f - 0.16f * (u + v) * 0.5f;
             if (selected) light += 0.12f * std::exp(-((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 6);
