@@ -163,14 +163,17 @@ Image ivoryTexture(bool selected) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = centre(x, size), v = centre(y, size);
-            // Marble: a few soft veins following a gently warped diagonal.
+            // Polished stone: soft clouding and one faint vein along a warped diagonal, so the
+            // letters read as solid blocks rather than striped ones.
             float warp = tiledFbm(u * 2, v * 2, 2, 3, 51);
-            float wave = std::sin((u + 2 * v + 1.1f * warp) * 2 * Pi);
-            float vein = std::pow(1 - std::fabs(wave), 6.0f);
+            float wave = std::sin((u + v + 1.1f * warp) * 2 * Pi);
+            float vein = std::pow(1 - std::fabs(wave), 10.0f);
             float cloud = tiledFbm(u * 4, v * 4, 4, 4, 52);
-            Colour c = mix(base, veinColour, vein * 0.35f + (cloud - 0.5f) * 0.3f);
-            // Light from the upper left of the letter: its top face is mapped once over the glyph.
-            float light = 1.06f - 0.16f * (u + v) * 0.5f;
+            Colour c = mix(base, veinColour, vein * 0.18f + (cloud - 0.5f) * 0.35f);
+            // The blocks are drawn unlit, so the texture carries their shading: the top face is
+            // mapped once over the glyph (lit from its far left), and the sides run from v = 0 at
+            // the top edge to v = 1 at the bottom one, darkening toward the floor.
+            float light = 1.08f - 0.08f * u - 0.24f * v * v;
             if (selected) light += 0.12f * std::exp(-((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 6);
             image.at(x, y) = c * light;
         }
