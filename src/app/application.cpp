@@ -174,7 +174,11 @@ bool openVideo(int width, int height) {
 void applyMenuOption(int v) {
     int previousSet = Config.langLevel;
     if (!applyOptionValue(v, AppState.pendingWidth, AppState.pendingHeight)) return;
-    if (Config.langLevel != previousSet) loadConfiguredLevelSet();
+    if (Config.langLevel != previousSet) {
+        int chosen = Config.langLevel;
+        Config.langLevel = previousSet;
+        switchLevelSet(chosen);
+    }
     if (v >= 31 && v <= 33) AppState.difficulty = Config.difficulty;
     if (v == 90 || v == 91) setMusicEnabled(Config.music);
     if (v == 92 || v == 93) setSoundEnabled(Config.sound);

@@ -237,7 +237,25 @@ bool loadConfiguredLevelSet() {
         std::fprintf(stderr, "Couldn't load level file %s\n", path.c_str());
         return false;
     }
-    return loadLevelFile(fileName.c_str());
+    if (!loadLevelFile(fileName.c_str())) return false;
+    // A game plays six levels in a row; a shorter set would end every game early.
+    if (LevelSet.count < static_cast<uint32_t>(GameLevels)) {
+        std::fprintf(stderr, "loadConfiguredLevelSet: %s: %u levels, a game needs %d\n", path.c_str(), LevelSet.count,
+                     GameLevels);
+        clearLevelSet();
+        return false;
+    }
+    return true;
+}
+
+bool switchLevelSet(int slot) {
+    int previous = Config.langLevel;
+    LevelSetRecord running = LevelSet;
+    Config.langLevel = slot;
+    if (loadConfiguredLevelSet()) return true;
+    Config.langLevel = previous;
+    LevelSet = running;
+    return false;
 }
 
 bool findLevelByCode(const char typed[LevelCodeLength], int& index) {

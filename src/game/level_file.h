@@ -10,6 +10,7 @@ const int MaxWords = 5;         // words per level
 const int MaxWordLength = 31;   // letters per word
 const int MaxLetterSet = 1024;  // distinct letters in a level set
 const int LevelCodeLength = 5;
+const int GameLevels = 6;       // levels in a game, the fewest a playable set holds
 
 // One word of a level: its letters and where it stands in the solved layout.
 struct WordRecord {
@@ -64,8 +65,12 @@ void serializeLevelFile(const LevelSetRecord& set, std::vector<uint8_t>& out);
 void buildLetterSet(LevelSetRecord& set);
 
 // Loads the level set chosen by Config.langLevel from "data/level/<file>" (archive-aware).
-// Prints "Unknown language : '<lang>'" when the slot does not exist.
+// Prints "Unknown language : '<lang>'" when the slot does not exist, and refuses (one line,
+// LevelSet empty) a set of fewer than GameLevels levels.
 bool loadConfiguredLevelSet();
+// Makes slot `slot` the configured and loaded level set. When it cannot be loaded, the
+// running set and Config.langLevel stay as they were, and false.
+bool switchLevelSet(int slot);
 // Finds typed[0..4] among the codes of levels 0..5 (exact bytes); sets `index`.
 bool findLevelByCode(const char typed[LevelCodeLength], int& index);
 // Position of `letter` in the LetterSet, or -1.

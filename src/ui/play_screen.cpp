@@ -39,6 +39,7 @@ struct HudFonts {
 struct HudTexts {
     int level = -1, word = -1, moves = -1, levelNumber = -1, moveCount = -1;
     int words[MaxWordTexts];
+    uint8_t wordFound[MaxWordTexts];  // whether the word's text was made in the found style
     bool built = false;
 } Texts;
 
@@ -156,6 +157,7 @@ void buildPlayTexts() {
     for (int i = 0; i < MaxWordTexts; ++i) Texts.words[i] = -1;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i) {
         std::u16string word = wordText(Board.words[i]);
+        Texts.wordFound[i] = Board.found[i] ? 1 : 0;
         Texts.words[i] = addText(Board.found[i] ? Fonts.found : Fonts.small, word.c_str());
     }
     uploadTexts(Fonts.small);
@@ -185,8 +187,20 @@ void closePlayFonts() {
 
 int hudBand() { return Fonts.open && Fonts.small.font ? TTF_FontHeight(Fonts.small.font) : 24; }
 
+namespace {
+
+// A word that stands (or falls) when its block lands changes style without a move starting.
+bool wordStylesChanged() {
+    for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
+        if ((Board.found[i] ? 1 : 0) != Texts.wordFound[i]) return true;
+    return false;
+}
+
+}  // namespace
+
 void drawHud() {
     if (!Texts.built) return;
+    if (wordStylesChanged()) rebuildPlayTexts();
     int W = screenWidth(), third = static_cast<int>(W * 0.33f), right = static_cast<int>(W * 0.66f);
     int band = hudBand();
     if (inWordListToggle(AppState.mouseX, AppState.mouseY, W, band))
@@ -198,8 +212,8 @@ void drawHud() {
     drawText(Fonts.number, Texts.moveCount, right, 24, third, HudBoxHeight, 1, 1);
     if (!AppState.showWordList) return;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
-        drawText(Board.found[i] ? Fonts.found : Fonts.small, Texts.words[i], third, 48 + 24 * static_cast<int>(i), third,
-                 HudBoxHeight, 1, 1);
+        drawText(Texts.wordFound[i] ? Fonts.found : Fonts.small, Texts.words[i], third, 48 + 24 * static_cast<int>(i),
+                 third, HudBoxHeight, 1, 1);
 }
 
 void drawPlayBoard(int arrowsInactive) {

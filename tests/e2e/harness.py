@@ -171,8 +171,11 @@ class GameRun:
         raise AssertionError("no geometry in %r" % out)
 
     def key(self, *keys):
-        """Presses and releases keys (xdotool key names: Escape, Return, Up, F10, a ...)."""
-        self.xdotool("key", "--window", self.window or self.find_window(), *keys)
+        """Presses and releases keys (xdotool key names: Escape, Return, Up, F10, a ...) as real
+        key strokes to the focused window. Keys sent to a window directly all carry one time
+        stamp, and SDL takes a release followed by a press of the same key as auto-repeat."""
+        self.xdotool("windowfocus", self.window or self.find_window())
+        self.xdotool("key", *keys)
 
     def click(self, x, y, button=1):
         window = self.window or self.find_window()
@@ -191,7 +194,14 @@ class GameRun:
 
     def pixels(self):
         """The window's pixels as (width, height, rgb bytes, top row first), read through a PPM."""
-        target = self.screenshot("screen.ppm")
+        target = os.path.join(self.root, "screen.ppm")
+        subprocess.run(["import", "-window", self.window or self.find_window(), "-depth", "8", target],
+                       env=self.env, check=True)
+        trace = os.environ.get("QV_E2E_TRACE")
+        if trace:
+            os.makedirs(trace, exist_ok=True)
+            self.shots = getattr(self, "shots", 0) + 1
+            shutil.copy(target, os.path.join(trace, "%s-%03d.ppm" % (os.path.basename(self.root), self.shots)))
         with open(target, "rb") as f:
             data = f.read()
         fields = data.split(maxsplit=4)
@@ -206,7 +216,9 @@ class GameRun:
             if condition(*shot):
                 return shot
             if time.time() > deadline:
-                raise AssertionError("the window never showed what was expected")
+                kept = os.path.join(tempfile.gettempdir(), "qv-e2e-last-%s.ppm" % os.path.basename(self.root))
+                shutil.copy(os.path.join(self.root, "screen.ppm"), kept)
+                raise AssertionError("the window never showed what was expected (last screenshot: %s)" % kept)
             time.sleep(0.2)
 
     def close(self):
@@ -218,6 +230,8 @@ class GameRun:
             self.process.wait()
         if self.display:
             self.display.close()
+        if os.environ.get("QV_E2E_TRACE") and os.path.exists(os.path.join(self.root, "stderr")):
+            shutil.copy(os.path.join(self.root, "stderr"), os.path.join(os.environ["QV_E2E_TRACE"], os.path.basename(self.root) + ".stderr"))
         shutil.rmtree(self.root, ignore_errors=True)
 
 

@@ -160,26 +160,46 @@ TEST_F(LevelFileTest, MissingFileAndUnwritableFileSayWhich) {
     EXPECT_EQ("Couldn't save level file /nonexistent/x.lvl\n", testing::internal::GetCapturedStderr());
 }
 
-TEST_F(LevelFileTest, ConfiguredLevelSetComesFromDataLevel) {
-    LevelSets.count = 2;
-    LevelSets.names[1].assign(u"Test");
-    LevelSets.files[1].assign(u"test.lvl");
+// The configured slot names a file in data/level/; a set too short for a game, or a slot
+// that does not exist, leaves no level set loaded, and switching to such a slot keeps the
+// running one.
+TEST_F(LevelFileTest, ConfiguredLevelSetComesFromDataLevelAndHoldsAGame) {
+    LevelSets.count = 3;
+    LevelSets.files[1].assign(u"six.lvl");
+    LevelSets.files[2].assign(u"two.lvl");
     std::string dir = testDirectory() + "cwd/";
     ASSERT_EQ(0, system(("mkdir -p " + dir + "data/level").c_str()));
+    std::vector<LevelRecord> six = twoLevels();
+    six.resize(6, six[0]);
+    useLevels(six);
+    ASSERT_TRUE(saveLevelFile((dir + "data/level/six.lvl").c_str()));
     useLevels(twoLevels());
-    ASSERT_TRUE(saveLevelFile((dir + "data/level/test.lvl").c_str()));
+    ASSERT_TRUE(saveLevelFile((dir + "data/level/two.lvl").c_str()));
     clearLevelSet();
     char old[4096];
     ASSERT_NE(nullptr, getcwd(old, sizeof old));
     ASSERT_EQ(0, chdir(dir.c_str()));
     Config.langLevel = 1;
     EXPECT_TRUE(loadConfiguredLevelSet());
-    EXPECT_EQ(2u, LevelSet.count);
-    Config.langLevel = 2;
+    EXPECT_EQ(6u, LevelSet.count);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(switchLevelSet(2));
+    EXPECT_EQ("loadConfiguredLevelSet: data/level/two.lvl: 2 levels, a game needs 6\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(1, Config.langLevel);
+    EXPECT_EQ(6u, LevelSet.count) << "the running set stays";
+
     Config.lang = "xx";
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(loadConfiguredLevelSet());
+    EXPECT_FALSE(switchLevelSet(3));
     EXPECT_EQ("Unknown language : 'xx'\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(6u, LevelSet.count);
+
+    Config.langLevel = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadConfiguredLevelSet());
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(0u, LevelSet.count);
     ASSERT_EQ(0, chdir(old));
     LevelSets = LevelSetSlots();

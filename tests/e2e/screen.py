@@ -1,0 +1,102 @@
+"""What a player sees in a screenshot, told apart by colour: the golden selected block and big
+messages, ivory blocks, the blue arrows, the sandstone walls, the purple menu backdrop."""
+
+
+def pixels_where(shot, test, box=(0.0, 0.0, 1.0, 1.0), step=2):
+    """(x, y) of every `step`-th pixel inside box (fractions of the window) for which test(r, g, b)."""
+    width, height, rgb = shot
+    x0, y0, x1, y1 = int(box[0] * width), int(box[1] * height), int(box[2] * width), int(box[3] * height)
+    found = []
+    for y in range(y0, y1, step):
+        row = y * width * 3
+        for x in range(x0, x1, step):
+            p = row + x * 3
+            if test(rgb[p], rgb[p + 1], rgb[p + 2]):
+                found.append((x, y))
+    return found
+
+
+def golden(r, g, b):
+    return r > 200 and 0.45 * r < g < 0.9 * r and b < 0.45 * r
+
+
+def ivory(r, g, b):
+    return r > 200 and g > 190 and b > 0.75 * r
+
+
+def arrow_blue(r, g, b):
+    return b > 170 and b > r + 25 and g > r
+
+
+def sandstone(r, g, b):
+    return r > 130 and r > b + 50 and g > b + 20 and r - g < 70
+
+
+def purple(r, g, b):
+    return b > r + 10 and r > g + 5 and b > 50
+
+
+def centroid(points):
+    if not points:
+        return None
+    return (sum(p[0] for p in points) // len(points), sum(p[1] for p in points) // len(points))
+
+
+def clusters(points, reach=12):
+    """Groups points lying within `reach` pixels of each other; the groups, largest first."""
+    groups = []
+    for p in points:
+        home = None
+        for g in groups:
+            if any(abs(p[0] - q[0]) <= reach and abs(p[1] - q[1]) <= reach for q in g[-40:]):
+                home = g
+                break
+        if home is None:
+            groups.append([p])
+        else:
+            home.append(p)
+    return sorted(groups, key=len, reverse=True)
+
+
+def hud_text(r, g, b):
+    return b > 200 and r > 140 and g > 160 and b >= r
+
+
+def hud_shown(shot):
+    """The HUD's "Level" label at the top left: play and its screens, never the menu."""
+    return len(pixels_where(shot, hud_text, (0.0, 0.0, 0.33, 0.1), step=1)) > 60
+
+
+def big_message(shot):
+    """The big golden message across the middle of the screen (level start, level won) over the
+    board and its HUD: one line of golden text far wider than any block (a golden selected
+    block is about square)."""
+    width, height = shot[0], shot[1]
+    if not hud_shown(shot):
+        return False
+    for group in clusters(pixels_where(shot, golden, (0.1, 0.35, 0.9, 0.65)), reach=24):
+        xs = [p[0] for p in group]
+        ys = [p[1] for p in group]
+        if max(xs) - min(xs) > 0.25 * width and max(ys) - min(ys) < 0.15 * height:
+            return True
+    return False
+
+
+def number_text(r, g, b):
+    """The warm gradient of the HUD numbers (white stars and the blue backdrop are not)."""
+    return r > 240 and g > 120 and b < 0.8 * r
+
+
+def text_pixels(shot, box):
+    """The HUD number pixels of a box, as a set of (x, y)."""
+    return set(pixels_where(shot, number_text, box, step=1))
+
+
+def same_text(a, b):
+    return len(a ^ b) <= 4
+
+
+def span(points):
+    """Width in pixels of what the points cover."""
+    xs = [p[0] for p in points]
+    return max(xs) - min(xs) + 1 if xs else 0
