@@ -136,6 +136,7 @@ void installPlayHooks() {
     hooks.returnToMenu = returnToMenu;
     hooks.openPauseMenu = openPauseMenu;
     hooks.takeScreenshot = takeScreenshot;
+    hooks.toggleBoardInfo = toggleBoardInfo;
     setPlayHooks(hooks);
 }
 

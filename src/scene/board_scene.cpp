@@ -466,6 +466,20 @@ void buildGroundLists() {
     compileGroundList();
 }
 
+void toggleBoardInfo() { View.showInfo = !View.showInfo; }
+
+int visibleWallCount() {
+    int n = 0;
+    for (const BoardItem& item : WallList) n += item.visible ? 1 : 0;
+    return n;
+}
+
+int visibleLetterCount() {
+    int n = 0;
+    for (const BoardItem& item : LetterList) n += item.visible ? 1 : 0;
+    return n;
+}
+
 void updateTrail() {
     if (Trail.growing) {
         if (Trail.length < 6) ++Trail.length;

@@ -14,6 +14,7 @@ struct BoardView {
     int showLetters = 1;
     int showSelection = 1;
     int showArrows = 1;
+    int showInfo = 0;             // supervisor: the frame's figures over the board
     float offset[3] = {0, 0, 0};  // centres the board on the origin
     int cursorColumn = -1;        // level editor: the cell under the pointer
     int cursorRow = -1;
@@ -29,6 +30,11 @@ void clearSceneLists();
 void buildWallList();
 // Places the board (centred) and compiles the level's border and ground display lists.
 void buildGroundLists();
+// Switches the supervisor's information line over the board on or off.
+void toggleBoardInfo();
+// How many wall and letter items the last culling left visible.
+int visibleWallCount();
+int visibleLetterCount();
 // Advances the trail of the sliding block by one frame.
 void updateTrail();
 // Advances the sparkle emitters by `dt` ticks.

@@ -32,7 +32,7 @@ const int HudBoxHeight = 64;
 
 // The HUD has fonts of its own, so that rebuilding its texts never touches another screen's.
 struct HudFonts {
-    GLFontTrueType small, number, found, big;
+    GLFontTrueType small, number, found, big, info;
     bool open = false;
 } Fonts;
 
@@ -48,7 +48,8 @@ bool openFonts() {
     Fonts.open = applyFontStyle(Fonts.small, FontStyles[FontGameSmall]) &&
                  applyFontStyle(Fonts.number, FontStyles[FontGameSmallNumber]) &&
                  applyFontStyle(Fonts.found, FontStyles[FontGameSmallWordFound]) &&
-                 applyFontStyle(Fonts.big, FontStyles[FontGameBig]);
+                 applyFontStyle(Fonts.big, FontStyles[FontGameBig]) &&
+                 applyFontStyle(Fonts.info, FontStyles[FontGameSmall]);
     return Fonts.open;
 }
 
@@ -181,13 +182,36 @@ void rebuildPlayTexts() {
 
 void closePlayFonts() {
     if (!Fonts.open) return;
-    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big}) releaseFont(*f);
+    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big, &Fonts.info}) releaseFont(*f);
     Fonts.open = false;
 }
 
 int hudBand() { return Fonts.open && Fonts.small.font ? TTF_FontHeight(Fonts.small.font) : 24; }
 
 namespace {
+
+// The supervisor's line of figures: frame rate, what culling kept, theme and level. It is
+// made again four times a second into a font of its own, so the atlas never grows.
+void drawBoardInfo() {
+    static float sinceUpdate = 1e9f;
+    static int line = -1;
+    sinceUpdate += AppState.FrameStep;
+    if (sinceUpdate >= 15) {
+        sinceUpdate = 0;
+        clearTexts(Fonts.info);
+        const char* code = AppState.levelIndex < static_cast<int>(LevelSet.levels.size())
+                               ? LevelSet.levels[AppState.levelIndex].code
+                               : "-----";
+        char text[192];
+        std::snprintf(text, sizeof text, "%.0f fps   walls %d/%d   blocks %d/%d   theme %d   level %d %.5s",
+                      60.0f / (AppState.FrameStep > 0.01f ? AppState.FrameStep : 0.01f), visibleWallCount(),
+                      static_cast<int>(WallList.size()), visibleLetterCount(), static_cast<int>(LetterList.size()),
+                      AppState.currentTheme + 1, AppState.levelIndex + 1, code);
+        line = addTextUTF8(Fonts.info, text);
+        uploadTexts(Fonts.info);
+    }
+    drawText(Fonts.info, line, 8, screenHeight() - 32, screenWidth(), 32, 0, 1);
+}
 
 // A word that stands (or falls) when its block lands changes style without a move starting.
 bool wordStylesChanged() {
@@ -210,6 +234,7 @@ void drawHud() {
     drawText(Fonts.small, Texts.moves, right, 0, third, HudBoxHeight, 1, 1);
     drawText(Fonts.number, Texts.levelNumber, 0, 24, third, HudBoxHeight, 1, 1);
     drawText(Fonts.number, Texts.moveCount, right, 24, third, HudBoxHeight, 1, 1);
+    if (View.showInfo) drawBoardInfo();
     if (!AppState.showWordList) return;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
         drawText(Texts.wordFound[i] ? Fonts.found : Fonts.small, Texts.words[i], third, 48 + 24 * static_cast<int>(i),

@@ -26,7 +26,7 @@ TEST(MenuOption, ResolutionOnlyBecomesPending) {
     EXPECT_EQ(Config.width, 640);
 }
 
-TEST(MenuOption, LevelSetReloadsOnlyWhenItChanges) {
+TEST(MenuOption, LevelSetReloadsOnlyWhenItChangesAndOnlyToASetThatLoads) {
     TempDir dir;
     Config = Settings{};
     LevelSets = LevelSetSlots{};
@@ -36,10 +36,12 @@ TEST(MenuOption, LevelSetReloadsOnlyWhenItChanges) {
     testing::internal::CaptureStderr();
     applyMenuOption(100);  // already the current set: nothing is loaded
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // A set that cannot be loaded is not switched to: the running one stays in play.
     testing::internal::CaptureStderr();
     applyMenuOption(101);
-    EXPECT_EQ(Config.langLevel, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't load level file data/level/second.lvl\n");
+    EXPECT_EQ(Config.langLevel, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Couldn't load level file data/level/second.lvl\nCouldn't load level file data/level/first.lvl\n");
 }
 
 }  // namespace
