@@ -40,8 +40,7 @@ TEST(MenuOption, LevelSetReloadsOnlyWhenItChangesAndOnlyToASetThatLoads) {
     testing::internal::CaptureStderr();
     applyMenuOption(101);
     EXPECT_EQ(Config.langLevel, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Couldn't load level file data/level/second.lvl\nCouldn't load level file data/level/first.lvl\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't load level file data/level/second.lvl\n");
 }
 
 }  // namespace
