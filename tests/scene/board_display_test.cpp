@@ -29,21 +29,6 @@ Size viewSize() {
     return {v[2], v[3]};
 }
 
-// Window pixel (top-left origin) of a board-space point (cell units, y up), for the camera set.
-bool project(float x, float y, float z, int& px, int& py) {
-    double mv[16], pr[16], wx, wy, wz;
-    GLint v[4];
-    glGetIntegerv(GL_VIEWPORT, v);
-    glPushMatrix();
-    glTranslatef(View.offset[0], View.offset[1], View.offset[2]);
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glPopMatrix();
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    if (!gluProject(x * S, y * S, z * S, mv, pr, v, &wx, &wy, &wz)) return false;
-    px = static_cast<int>(wx);
-    py = v[3] - 1 - static_cast<int>(wy);
-    return px >= 0 && py >= 0 && px < v[2] && py < v[3];
-}
 
 int brightness(const Frame& f, Size s, int x, int y) {
     const unsigned char* p = &f[(static_cast<size_t>(s.h - 1 - y) * s.w + x) * 3];
@@ -62,7 +47,7 @@ bool insideBoard(int px, int py) {
     float cols = static_cast<float>(Board.width), rows = static_cast<float>(Board.height);
     int cx[4], cy[4];
     const float corners[4][2] = {{-0.5f, -0.5f}, {cols - 0.5f, -0.5f}, {cols - 0.5f, rows - 0.5f}, {-0.5f, rows - 0.5f}};
-    for (int k = 0; k < 4; ++k) project(corners[k][0], 0, corners[k][1], cx[k], cy[k]);
+    for (int k = 0; k < 4; ++k) projectCell(corners[k][0], 0, corners[k][1], cx[k], cy[k]);
     int sign = 0;
     for (int k = 0; k < 4; ++k) {
         int j = (k + 1) % 4;
@@ -73,6 +58,20 @@ bool insideBoard(int px, int py) {
         if (s != sign) return false;
     }
     return true;
+}
+
+// Shadows darken a good part of the frame, and nothing of it off the board.
+void expectShadowsOnTheBoardOnly(const Frame& plain, const Frame& shaded) {
+    Size s = viewSize();
+    long darker = 0, outside = 0;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            int d = brightness(plain, s, x, y) - brightness(shaded, s, x, y);
+            if (d > 12) ++darker;
+            if (std::abs(d) > 12 && !insideBoard(x, y)) ++outside;
+        }
+    EXPECT_GT(darker, 100);
+    EXPECT_LT(outside, 3);
 }
 
 class BoardDisplay : public ::testing::Test {
@@ -101,35 +100,26 @@ TEST_F(BoardDisplay, ReflectionShowsAMirroredBlockBelowTheGround) {
     Size s = viewSize();
     // Under the U of LUNE (column 3, row 2): its mirror image, 0.3 cells below the ground.
     int px, py;
-    ASSERT_TRUE(project(3, -0.3f, 2, px, py));
+    ASSERT_TRUE(projectCell(3, -0.3f, 2, px, py));
     int changed = 0;
     for (int dy = -4; dy <= 4; ++dy)
         for (int dx = -4; dx <= 4; ++dx)
             changed += std::abs(brightness(mirrored, s, px + dx, py + dy) - brightness(plain, s, px + dx, py + dy)) > 20;
     EXPECT_GT(changed, 10);
     // Open ground away from every block and wall looks the same either way.
-    ASSERT_TRUE(project(6, 0, 4, px, py));
+    ASSERT_TRUE(projectCell(6, 0, 4, px, py));
     EXPECT_NEAR(brightness(mirrored, s, px, py), brightness(plain, s, px, py), 6);
 }
 
 // Both kinds of shadow darken the board near the blocks and change nothing off the board.
 TEST_F(BoardDisplay, ShadowsDarkenTheGroundAndStayOnTheBoard) {
     Frame plain = render(20, -50, distance());
-    Size s = viewSize();
     for (int kind : {1, 2}) {
         SCOPED_TRACE(kind);
         Config.shadow = kind;
         Frame shaded = render(20, -50, distance());
         keepPicture(kind == 1 ? "shadow1.png" : "shadow2.png");
-        long darker = 0, outside = 0;
-        for (int y = 0; y < s.h; ++y)
-            for (int x = 0; x < s.w; ++x) {
-                int d = brightness(plain, s, x, y) - brightness(shaded, s, x, y);
-                if (d > 12) ++darker;
-                if (std::abs(d) > 12 && !insideBoard(x, y)) ++outside;
-            }
-        EXPECT_GT(darker, 100);
-        EXPECT_LT(outside, 3);
+        expectShadowsOnTheBoardOnly(plain, shaded);
     }
 }
 
@@ -142,16 +132,7 @@ TEST_F(BoardDisplay, ProjectedShadowsAreClippedAtTheBoardEdge) {
     Config.shadow = 2;
     Frame shaded = render(0, -60, distance() * 1.6f);
     Theme = kept;
-    Size s = viewSize();
-    long darker = 0, outside = 0;
-    for (int y = 0; y < s.h; ++y)
-        for (int x = 0; x < s.w; ++x) {
-            int d = brightness(plain, s, x, y) - brightness(shaded, s, x, y);
-            if (d > 12) ++darker;
-            if (std::abs(d) > 12 && !insideBoard(x, y)) ++outside;
-        }
-    EXPECT_GT(darker, 100);
-    EXPECT_LT(outside, 3);
+    expectShadowsOnTheBoardOnly(plain, shaded);
 }
 
 TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {
@@ -162,7 +143,7 @@ TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {
     Size s = viewSize();
     // Around the O of SOL (column 4, row 5).
     int cx, cy;
-    ASSERT_TRUE(project(4, 0.3f, 5, cx, cy));
+    ASSERT_TRUE(projectCell(4, 0.3f, 5, cx, cy));
     int darkened = 0;
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
@@ -173,7 +154,7 @@ TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {
     EXPECT_GT(darkened, 15);
     // Empty ground far from every letter and wall is left alone.
     int gx, gy;
-    ASSERT_TRUE(project(1, 0, 4, gx, gy));
+    ASSERT_TRUE(projectCell(1, 0, 4, gx, gy));
     EXPECT_NEAR(brightness(outlined, s, gx, gy), brightness(plain, s, gx, gy), 6);
 }
 
@@ -195,7 +176,7 @@ TEST_F(BoardDisplay, TrailLeavesGhostCopiesBehindASlidingBlock) {
     Size s = viewSize();
     for (float behind : {1.2f, 2.4f}) {
         int px, py;
-        ASSERT_TRUE(project(3 - behind, 0.3f, 5, px, py));
+        ASSERT_TRUE(projectCell(3 - behind, 0.3f, 5, px, py));
         int changed = 0;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
@@ -203,7 +184,7 @@ TEST_F(BoardDisplay, TrailLeavesGhostCopiesBehindASlidingBlock) {
         EXPECT_GT(changed, 4) << behind << " cells behind";
     }
     int px, py;
-    ASSERT_TRUE(project(3 - 3.6f, 0, 5, px, py));  // no third ghost
+    ASSERT_TRUE(projectCell(3 - 3.6f, 0, 5, px, py));  // no third ghost
     EXPECT_NEAR(brightness(trailing, s, px, py), brightness(plain, s, px, py), 6);
 }
 

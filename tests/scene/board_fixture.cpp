@@ -2,6 +2,7 @@
 #include "board_fixture.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,6 +54,22 @@ void drawBoardFrame(int hoveredArrow) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     cullBoard();
     drawBoardScene(0, hoveredArrow, 0, 0);
+}
+
+bool projectCell(float x, float y, float z, int& px, int& py) {
+    const float S = 0.0625f;
+    double mv[16], pr[16], wx, wy, wz;
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    glPushMatrix();
+    glTranslatef(View.offset[0], View.offset[1], View.offset[2]);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glPopMatrix();
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    if (!gluProject(x * S, y * S, z * S, mv, pr, v, &wx, &wy, &wz)) return false;
+    px = static_cast<int>(wx);
+    py = v[3] - 1 - static_cast<int>(wy);
+    return px >= 0 && py >= 0 && px < v[2] && py < v[3];
 }
 
 void keepPicture(const std::string& name) { writeFramePng(scratchDirectory() + "/" + name); }

@@ -11,5 +11,8 @@ bool setUpBoard(int level);
 void lookAtBoard(float yaw, float pitch, float distance);
 // Culls, clears to black and draws one frame of the board.
 void drawBoardFrame(int hoveredArrow = -1);
+// Window pixel (top-left origin) of a board point given in cells (y up), seen through the
+// camera set; false when it falls outside the window.
+bool projectCell(float x, float y, float z, int& px, int& py);
 // Writes the frame to `name` in the scratch directory (kept with QV_KEEP_TEST_OUTPUT).
 void keepPicture(const std::string& name);

@@ -14,20 +14,6 @@ namespace {
 
 const float S = 0.0625f;
 
-// Window pixel (top-left origin) of a board-space point given in cells.
-void project(float x, float y, float z, int& px, int& py) {
-    double mv[16], pr[16], wx, wy, wz;
-    GLint v[4];
-    glGetIntegerv(GL_VIEWPORT, v);
-    glPushMatrix();
-    glTranslatef(View.offset[0], View.offset[1], View.offset[2]);
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glPopMatrix();
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    gluProject(x * S, y * S, z * S, mv, pr, v, &wx, &wy, &wz);
-    px = static_cast<int>(wx);
-    py = v[3] - 1 - static_cast<int>(wy);
-}
 
 int letterAt(int column, int row) {
     for (size_t i = 0; i < LetterList.size(); ++i)
@@ -52,13 +38,13 @@ protected:
 TEST_F(BoardPicking, PointerOverABlockOrAnArrowFindsIt) {
     int px, py, kind;
     int n = letterAt(4, 2);  // the N of LUNE: its diagonal crosses the middle of the cell
-    project(4, 0.3f, 2, px, py);
+    projectCell(4, 0.3f, 2, px, py);
     EXPECT_EQ(pick(px, py, kind), n);
     EXPECT_EQ(kind, 1);
     // Block 0 (the L) is selected: its arrows stand on the free cells beside it.
     ASSERT_FALSE(ArrowList.empty());
     const BoardItem& arrow = ArrowList[0];
-    project(arrow.x, 0.3f, arrow.z, px, py);
+    projectCell(arrow.x, 0.3f, arrow.z, px, py);
     EXPECT_EQ(pick(px, py, kind), 0);
     EXPECT_EQ(kind, 0);
 }
@@ -90,7 +76,7 @@ TEST_F(BoardPicking, TheNearerOfABlockAndAnArrowWins) {
         addArrow(3, 5, 1);
         ArrowList[0].y = c.arrowHeight;
         int px, py, kind;
-        project(3, c.arrowHeight + 0.3f, 5, px, py);  // through the middle of the arrow
+        projectCell(3, c.arrowHeight + 0.3f, 5, px, py);  // through the middle of the arrow
         int index = pick(px, py, kind);
         EXPECT_EQ(kind, c.kind) << c.arrowHeight;
         EXPECT_EQ(index, c.kind == 1 ? s : 0) << c.arrowHeight;
@@ -114,7 +100,7 @@ TEST_F(BoardPicking, CellsUnderThePointerAndTheirBoundary) {
     EXPECT_EQ(column, 3);
     EXPECT_EQ(row, 3);
     int px, py;
-    project(6, 0, 1, px, py);
+    projectCell(6, 0, 1, px, py);
     pickCell(px, py, column, row);
     EXPECT_EQ(column, 6);
     EXPECT_EQ(row, 1);

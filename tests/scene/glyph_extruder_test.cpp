@@ -217,6 +217,60 @@ TEST_F(Extruder, DetailAddsOnePointPerCurvePerStep) {
     }
 }
 
+// The exact area of each contour of the loaded TrueType outline: straight edges by the
+// shoelace formula, each quadratic piece P0-C-P2 by (2 P0xC + 2 CxP2 + P0xP2) / 6, in em units.
+std::vector<double> exactContourAreas(const FT_Outline& o, float unit) {
+    std::vector<double> areas;
+    int first = 0;
+    for (int c = 0; c < o.n_contours; ++c) {
+        double area = 0;
+        int last = o.contours[c], n = last - first + 1;
+        auto pt = [&](int k) {
+            const FT_Vector& v = o.points[first + ((k % n) + n) % n];
+            return std::pair<double, double>(v.x * unit, v.y * unit);
+        };
+        auto on = [&](int k) { return (o.tags[first + ((k % n) + n) % n] & 1) != 0; };
+        auto cross = [](std::pair<double, double> a, std::pair<double, double> b) {
+            return a.first * b.second - a.second * b.first;
+        };
+        auto mid = [](std::pair<double, double> a, std::pair<double, double> b) {
+            return std::pair<double, double>((a.first + b.first) / 2, (a.second + b.second) / 2);
+        };
+        // Each point's outgoing piece, starting from an on-curve point or the midpoint before it.
+        for (int k = 0; k < n; ++k) {
+            if (on(k)) {
+                if (on(k + 1)) area += cross(pt(k), pt(k + 1)) / 2;
+                continue;
+            }
+            auto p0 = on(k - 1) ? pt(k - 1) : mid(pt(k - 1), pt(k));
+            auto p2 = on(k + 1) ? pt(k + 1) : mid(pt(k), pt(k + 1));
+            auto ctl = pt(k);
+            area += (2 * cross(p0, ctl) + 2 * cross(ctl, p2) + cross(p0, p2)) / 6;
+        }
+        areas.push_back(area);
+        first = last + 1;
+    }
+    return areas;
+}
+
+// Flattened contours follow the real curves, also in glyphs whose contours begin on a control
+// point (walked from such a point, the closing curve would become a corner at the control point).
+TEST_F(Extruder, FlattenedContoursFollowTheCurvesWhereverTheyStart) {
+    open(16);  // fine enough that the chords' own shortfall stays far below the tolerance
+    for (uint16_t ch : {u'O', u'S', u'\u0185', u'\u0238', u'\u0239'}) {
+        LetterMesh m;
+        buildGlyph(font, ch, Depth, m);
+        std::vector<double> exact = exactContourAreas(font.face->glyph->outline, 1.0f / 64 / 256);
+        ASSERT_EQ(exact.size(), m.contours.size());
+        size_t k = 0;
+        for (const Contour& c : m.contours) {
+            EXPECT_NEAR(signedArea(c), exact[k], 0.002 * std::fabs(exact[k])) << "U+" << std::hex << ch << " contour " << k;
+            ++k;
+        }
+        freeGlyph(m);
+    }
+}
+
 TEST_F(Extruder, FacesLieAtHalfTheDepthAndTheGlyphLiesFlat) {
     open(2);
     LetterMesh m;
