@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 #include "app/app_state.h"
 #include "engine/gl_font_truetype.h"
 #include "game/board_rules.h"
@@ -18,6 +20,22 @@
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "scene/theme_settings.h"
+
+namespace {
+
+// What the tests loaded is released before the program ends, as the game's shutdown does:
+// the models must give their materials back while the material library still exists.
+class SceneRelease : public ::testing::Environment {
+public:
+    void TearDown() override {
+        unloadTheme();
+        unloadMenuScene();
+        doneFreeType();
+    }
+};
+::testing::Environment* const Release = ::testing::AddGlobalTestEnvironment(new SceneRelease);
+
+}  // namespace
 
 bool startScene() {
     static int state = 0;  // 0 untried, 1 ready, -1 failed
