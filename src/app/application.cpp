@@ -23,6 +23,7 @@
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/menu.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 #include "ui/style_fonts.h"
@@ -117,7 +118,7 @@ void readPointer() {
 void drawMenuFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMenuCamera();
-    drawMenuScene(AppState.animClock, true);
+    drawMenu(AppState.animClock);
     if (AppState.fadeIn > 0) {
         drawFade(Screen, 0, 0, 0, AppState.fadeIn * 0.01f);
     } else if (AppState.fadeOut == 0) {
@@ -129,33 +130,20 @@ void drawMenuFrame() {
     SDL_GL_SwapBuffers();
 }
 
-// The menu's keys until the menu pages arrive: Return starts a game (or resumes the one in
-// progress), Escape resumes it. Any input keeps AttractMode away.
-void serveMenuEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP) AppState.idleTime = 0;
-        if (event.type != SDL_KEYUP) continue;
-        SDLKey key = event.key.keysym.sym;
-        if (AppState.gameRunning && (key == SDLK_ESCAPE || key == SDLK_RETURN)) {
-            AppState.menuVisible = 0;
-            applyActiveCamera();
-            return;
-        }
-        if (!AppState.gameRunning && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
-            playSample(1);
-            startGame(0, true);
-            return;
-        }
-    }
-}
-
 // Drains the events while the menu fades, so the window stays responsive and SDL_QUIT
 // reaches the filter.
 void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
+}
+
+// The fixed texts of the menus, rendered once in the menu fonts.
+void createFixedTexts() {
+    logStartup("Load Font\n");
+    logStartup("params\n");
+    logStartup("render\n");
+    createMenuTexts();
 }
 
 bool quitDone() { return AppState.quitRequested && AppState.fadeOut == 0; }
@@ -211,6 +199,9 @@ bool initApplication() {
     if (!loadMenuScene()) return false;
     logStartup("Init list theme\n");
     if (!enumerateThemes()) return false;
+    logStartup("Init menu 1\n");
+    if (!buildMenus()) return false;
+    setMenuPage(&MainPage);
     logStartup("Init Menu 2\n");
     if (!loadSelectionTexture()) return false;
     installPlayHooks();
@@ -221,6 +212,10 @@ bool initApplication() {
     if (!initScores()) return false;
     startCameras();
     if (!initSoundStep()) return false;
+    logStartup("Create text\n");
+    createFixedTexts();
+    logStartup("upload text\n");
+    uploadMenuTexts();
     logStartup("init font 3D\n");
     if (!initFreeType()) return false;
     logStartup("Ok\n");
@@ -249,7 +244,7 @@ void runMainLoop() {
         }
         if (AppState.menuVisible) {
             drawMenuFrame();
-            if (AppState.fadeIn == 0 && AppState.fadeOut == 0) serveMenuEvents();
+            if (AppState.fadeIn == 0 && AppState.fadeOut == 0) handleMenuAction();
             else drainEvents();
         }
     }
@@ -259,6 +254,7 @@ void runMainLoop() {
 void shutdownApplication() {
     doneFreeType();
     deletePlayTexts();
+    releaseMenuTexts();
     saveScores();
     writeSettings();
     freeScores();
@@ -270,6 +266,7 @@ void shutdownApplication() {
     clearLevelSet();
     shutdownSound();
     releaseSelectionTexture();
+    freeMenus();
     if (Screen.ready) closeVideoMode(Screen);
 }
 

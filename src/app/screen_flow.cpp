@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/app_state.h"
@@ -22,10 +23,16 @@
 #include "scene/board_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/menu.h"
+#include "ui/menu_screens.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 
 void (*HighScoreScreen)() = nullptr;
+void (*CreditsScreen)() = creditsScreen;
+int (*CodeEntryScreen)() = codeEntryScreen;
+void (*SlotScreen)(int save) = nullptr;
+bool (*ResolutionChange)(int width, int height) = nullptr;
 
 namespace {
 
@@ -44,6 +51,57 @@ void buildSceneLists() {
 void openPauseMenu() {
     setMenuCamera();
     setMenuLight();
+    setMenuPage(&PausePage);
+}
+
+// Back to play from the in-game menu: the board's camera and lights, the arrows again.
+void resumePlay() {
+    AppState.menuVisible = 0;
+    applyActiveCamera();
+    if (AppState.selected >= 0 && AppState.selected < static_cast<int>(LetterList.size()))
+        showArrows(LetterList[AppState.selected].column, LetterList[AppState.selected].row);
+}
+
+void quitGame() {
+    AppState.fadeOut = 100;
+    crossFadeMusic(-1);
+    AppState.quitRequested = 1;
+}
+
+void applyPendingResolution() {
+    if (AppState.pendingWidth == Config.width && AppState.pendingHeight == Config.height) return;
+    if (!ResolutionChange) return;
+    pauseMusic();
+    SDL_Delay(1000);
+    if (!ResolutionChange(AppState.pendingWidth, AppState.pendingHeight)) {
+        std::fprintf(stderr, "couldn't change resolution\n");
+        exitAfterShutdown(1);
+    }
+    resumeMusic();
+    setMenuCamera();
+    setMenuLight();
+}
+
+void startFromCode() {
+    int level = CodeEntryScreen ? CodeEntryScreen() : -1;
+    if (level >= 0) startGame(level, false);
+}
+
+void activated(int item) {
+    playSample(SampleMenuChoose);
+    switch (item) {
+    case 10: startGame(0, true); break;
+    case 12: startFromCode(); break;
+    case 60: resumePlay(); break;
+    case 11: case 62: if (SlotScreen) SlotScreen(0); break;
+    case 61: case 63: if (SlotScreen) SlotScreen(1); break;
+    case 64: returnToMenu(); break;
+    case 2: if (HighScoreScreen) HighScoreScreen(); break;
+    case 4: if (CreditsScreen) CreditsScreen(); break;
+    case 5: quitGame(); break;
+    case 430: applyPendingResolution(); break;
+    default: break;
+    }
 }
 
 // Play and AttractMode load the current theme afresh; a failure here ends the program.
@@ -157,6 +215,25 @@ void startGame(int level, bool withMusic) {
     levelStartScreen();
 }
 
+void handleMenuAction() {
+    if (CurrentPage != &MainPage) AppState.idleTime = 0;
+    int item, value;
+    int result = pollMenu(item, value);
+    if (result != MenuBack && result != MenuNone) AppState.idleTime = 0;
+    switch (result) {
+    case MenuMoved: playSample(SampleMenuMove); break;
+    case MenuBack:
+        if (AppState.gameRunning) resumePlay();
+        break;
+    case MenuActivated: activated(item); break;
+    case MenuOptionChanged:
+        playSample(SampleMenuChoose);
+        applyMenuOption(value);
+        break;
+    default: break;
+    }
+}
+
 void returnToMenu() {
     bool afterGame = !AppState.attractMode && !AppState.editorTest;
     deletePlayTexts();
@@ -170,6 +247,7 @@ void returnToMenu() {
     AppState.editorTest = 0;
     AppState.cameraMode = 0;
     AppState.idleTime = 0;
+    setMenuPage(&MainPage);
     setMenuCamera();
     setMenuLight();
 }

@@ -13,7 +13,15 @@ void returnToMenu();
 void startAttractMode();
 // One AttractMode frame: its drawing, the camera by mouse, then the replay.
 void runAttractFrame();
-// The high-score screen that returnToMenu shows after a game; null shows none.
+// The menu's result of this frame acted on: sounds, games, screens, options, quitting.
+void handleMenuAction();
+// The screens the menus open (null: the item only plays its sound). HighScoreScreen also runs
+// after a game; CodeEntryScreen gives a level index or -1; SlotScreen loads (0) or saves (1);
+// ResolutionChange opens the new video mode and rebuilds what the old one held.
 extern void (*HighScoreScreen)();
+extern void (*CreditsScreen)();
+extern int (*CodeEntryScreen)();
+extern void (*SlotScreen)(int save);
+extern bool (*ResolutionChange)(int width, int height);
 // Ends the program from inside a screen after an orderly shutdown.
 [[noreturn]] void exitAfterShutdown(int code);

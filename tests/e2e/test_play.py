@@ -32,11 +32,12 @@ class Play(GameTestCase):
     def start_playing(self, run):
         """From the main menu into play: Return opens the level start screen, a key starts play."""
         run.wait_for_pixels(menu_ready)
-        # The menu ignores keys while it fades in: Return again until the start screen shows.
+        # Return opens "Game", then chooses "Play". The menu ignores keys while it fades in, so
+        # Return again until the start screen shows.
         for attempt in range(10):
             run.key("Return")
             try:
-                run.wait_for_pixels(lambda *s: big_message(s), timeout=5)
+                run.wait_for_pixels(lambda *s: big_message(s), timeout=2)
                 break
             except AssertionError:
                 self.assertLess(attempt, 9, "the level start screen never came")
