@@ -278,7 +278,12 @@ int menuEvent(const MenuEvent& event, int mouseY, int& itemId, int& valueId) {
     switch (event.type) {
     case 0: return keyReleased(event.key, row >= 0, itemId, valueId);
     case 1:
-        if (row >= 0) PressedRow = row;
+        // A click that comes with its own pointer motion (a quick tap) arrives before any hover
+        // saw the pointer on that row: the pressed row is the one to highlight and activate.
+        if (row >= 0) {
+            PressedRow = row;
+            highlight(*CurrentPage, row);
+        }
         return MenuNone;
     case 2:
         if (row < 0 || row != PressedRow) return MenuNone;

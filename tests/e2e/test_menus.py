@@ -1,5 +1,4 @@
 """The menus as a player drives them, judged by what the window shows and by config.ini."""
-import time
 import unittest
 
 from harness import GameTestCase
@@ -13,32 +12,27 @@ def menu_ready(width, height, rgb):
     return len(pixels_where((width, height, rgb), purple, step=8)) > 1000
 
 
+def pointer_shown(shot):
+    width, height = shot[0], shot[1]
+    return len(pixels_where(shot, golden, (0, 0, 40 / width, 40 / height), step=1)) > 20
+
+
 def labels(shot, box=ROWS):
     return len(pixels_where(shot, golden, box, step=2))
 
 
 class Menus(GameTestCase):
     def menu(self):
+        """The main menu once it takes input: keys count only after the fade-in, which is when
+        the pointer is first drawn (here at the top left, off every row)."""
         run = self.started()
-        run.xdotool("mousemove", "--window", run.window, 5, 5)   # off every row
-        run.wait_for_pixels(menu_ready)
-        # Keys are ignored while the menu fades in: wait until a key shows its effect.
+        run.xdotool("mousemove", "--window", run.window, 5, 5)
+        run.wait_for_pixels(lambda *s: menu_ready(*s) and pointer_shown(s))
         return run
 
     def keys(self, run, *keys):
         for key in keys:
             run.key(key)
-
-    def settle(self, run):
-        """Waits for the menu to take keys: Down then Up on the main page comes back unchanged."""
-        before = labels(run.pixels())
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            self.keys(run, "Down", "Up")
-            time.sleep(0.2)
-            if abs(labels(run.pixels()) - before) < 200 and run.process.poll() is None:
-                return
-        self.fail("the menu never took keys")
 
     def quit_from_main(self, run):
         """Up from the first row wraps to Quit; Return quits in order."""
@@ -47,7 +41,6 @@ class Menus(GameTestCase):
 
     def test_down_wraps_from_the_last_row_to_the_first_and_up_from_the_first_to_quit(self):
         run = self.menu()
-        time.sleep(2)  # let the fade-in end before keys count (the fade itself is what is waited on)
         # Five Downs come back to "Game"; Return opens it and Return again plays.
         self.keys(run, "Down", "Down", "Down", "Down", "Down", "Return", "Return")
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
@@ -58,20 +51,16 @@ class Menus(GameTestCase):
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300 and menu_ready(*s), timeout=30)
         self.quit_from_main(run)
 
-    def test_options_stepped_by_keys_and_a_click_last_after_quit(self):
+    def test_options_stepped_by_clicks_last_after_quit(self):
         run = self.menu()
-        time.sleep(2)
         run.click(320, 264 + 36 + 18)           # the "Options" row
         run.wait_for_pixels(lambda *s: labels(s, TITLE) < 100, timeout=30)   # no title on Options
-        # Rows of the Options page start at 480 - 12 x 36 = 48. The pointer over "Difficulty"
-        # highlights it and Return steps it like Right; over "Reflet", Right steps OFF to ON.
-        run.xdotool("mousemove", "--window", run.window, 320, 48 + 36 + 18)
-        time.sleep(0.5)
-        run.key("Return")
-        run.xdotool("mousemove", "--window", run.window, 320, 48 + 3 * 36 + 18)
-        time.sleep(0.5)
-        self.keys(run, "Right", "Escape")
+        # Rows of the Options page start at 480 - 12 x 36 = 48; a click on an option steps it:
+        # "Difficulty" from Easy to Normal, "Reflet" from OFF to ON (wrapping).
+        run.click(320, 48 + 36 + 18)
+        run.click(320, 48 + 3 * 36 + 18)
         run.xdotool("mousemove", "--window", run.window, 5, 5)
+        run.key("Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300, timeout=30)
         self.quit_from_main(run)
         config = run.read("config.ini")
@@ -81,9 +70,7 @@ class Menus(GameTestCase):
     def test_a_french_code_typed_with_the_english_set_switches_the_level_set(self):
         run = self.menu()
         self.assertIn("LangLevel=1", run.read("config.ini"))
-        time.sleep(2)
         self.keys(run, "Return", "Down", "Return")          # Game, Code
-        time.sleep(1)
         self.keys(run, "k", "a", "p", "l", "o", "Return")   # the first French level
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
         run.key("space")
@@ -96,7 +83,6 @@ class Menus(GameTestCase):
 
     def test_credits_scroll_and_a_key_returns_to_the_menu(self):
         run = self.menu()
-        time.sleep(2)
         self.keys(run, "Down", "Down", "Down", "Return")    # About
         run.wait_for_pixels(lambda *s: labels(s) < 40, timeout=30)         # the rows are gone
         first = run.pixels()
