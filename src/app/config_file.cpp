@@ -39,7 +39,11 @@ bool ZevConfigFile::load(const char* path) {
         while (!line.empty() && static_cast<unsigned char>(line.back()) < 33) line.pop_back();
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        keys_.pushFront(Key{line.substr(0, eq), line.substr(eq + 1)});
+        // A key written twice keeps one entry with the value of its last line, the value the
+        // lookups have always seen; saving then writes it once, so it cannot change between runs.
+        std::string name = line.substr(0, eq);
+        if (Key* known = find(name.c_str())) known->value = line.substr(eq + 1);
+        else keys_.pushFront(Key{name, line.substr(eq + 1)});
     }
     std::fclose(f);
     fileName_ = path;

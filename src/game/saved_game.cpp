@@ -115,6 +115,28 @@ bool useLevelSet(uint32_t langLevel, uint32_t level) {
     return false;
 }
 
+// A slot must only hold what the level set can show: letters of its LetterSet (the renderer
+// has no mesh for any other) and words whose text is as long as their stored length (a
+// shorter one would be counted as found on empty cells).
+bool fitsLevelSet(const SavedGame& game, std::string& error) {
+    for (uint32_t y = 0; y < game.height; ++y)
+        for (uint32_t x = 0; x < game.width; ++x)
+            for (uint16_t letter : {game.letters[y][x], game.solution[y][x]})
+                if (letter != 0 && letterIndex(letter) < 0) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "letter U+%04X is not in the level set", letter);
+                    error = text;
+                    return false;
+                }
+    for (uint32_t i = 0; i < game.wordCount; ++i)
+        for (uint32_t k = 0; k < game.words[i].length; ++k)
+            if (game.words[i].text[k] == 0) {
+                error = "word " + std::to_string(i + 1) + " is shorter than its length";
+                return false;
+            }
+    return true;
+}
+
 void applySavedGame(const SavedGame& game) {
     AppState.levelIndex = static_cast<int>(game.level);
     AppState.difficulty = Config.difficulty = static_cast<int>(game.difficulty);
@@ -202,9 +224,17 @@ bool loadGame(int slot) {
         std::fprintf(stderr, "loadGame: %s: %s\n", slotFilePath(slot).c_str(), error.empty() ? "no such slot" : error.c_str());
         return false;
     }
+    int previousSet = Config.langLevel;
+    LevelSetRecord running = LevelSet;
     if (!useLevelSet(game.langLevel, game.level)) {
         std::fprintf(stderr, "loadGame: %s: level set %u has no level %u\n", slotFilePath(slot).c_str(), game.langLevel,
                      game.level + 1);
+        return false;
+    }
+    if (!fitsLevelSet(game, error)) {
+        std::fprintf(stderr, "loadGame: %s: %s\n", slotFilePath(slot).c_str(), error.c_str());
+        Config.langLevel = previousSet;
+        LevelSet = running;
         return false;
     }
     applySavedGame(game);

@@ -79,6 +79,23 @@ TEST(ConfigFile, SaveReversesTheOrderAndDropsNonKeyLines) {
     EXPECT_EQ(TempDir::read("out.ini"), "height=768\nWidth=800\n");
 }
 
+// A key written twice keeps its last line's value, run after run: the file is written back
+// with the key once.
+TEST(ConfigFile, KeyWrittenTwiceKeepsItsValueFromRunToRun) {
+    TempDir dir;
+    TempDir::write("config.ini", "Speed=4\nWidth=800\nspeed=8\n");
+    for (int run = 0; run < 3; ++run) {
+        ZevConfigFile config;
+        ASSERT_TRUE(config.load("config.ini"));
+        std::string value;
+        ASSERT_TRUE(config.get("Speed", value));
+        EXPECT_EQ(value, "8") << "run " << run;
+        EXPECT_EQ(config.keyCount(), 2u);
+        ASSERT_TRUE(config.save("config.ini"));
+    }
+    EXPECT_EQ(TempDir::read("config.ini").find("peed=4"), std::string::npos);
+}
+
 TEST(ConfigFile, MissingFileGoesToTheErrorReporter) {
     TempDir dir;
     setErrorMode(false);

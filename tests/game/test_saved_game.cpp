@@ -181,6 +181,48 @@ TEST_F(SavedGameTest, MalformedSlotsAreRefusedAndChangeNothing) {
     testing::internal::GetCapturedStderr();
 }
 
+// Well-formed slots that the level set cannot show: a letter outside its LetterSet (no mesh to
+// draw it), a word whose text stops before its length (it would stand on empty cells).
+TEST_F(SavedGameTest, SlotsTheLevelSetCannotShowAreRefusedAndChangeNothing) {
+    ASSERT_TRUE(startLevel(1));
+    ASSERT_TRUE(saveGame(3));
+    const std::vector<uint8_t> good = slotBytes(3);
+    uint32_t words, height, width;
+    std::memcpy(&height, &good[16], 4);
+    std::memcpy(&width, &good[20], 4);
+    std::memcpy(&words, &good[24], 4);
+    size_t letters = 28 + 80 * words + 3 * height * width;
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint16_t value;
+        const char* message;
+    } const cases[] = {
+        {"foreign letter", 0, 0x4E2D, "letter U+4E2D is not in the level set"},
+        {"word cut short", 28 + 2, 0, "word 1 is shorter than its length"},
+    };
+    ASSERT_TRUE(startLevel(2));
+    AppState.moves = 7;
+    BoardRecord before = Board;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        size_t at = c.offset;
+        if (at == 0)  // the first block's letter
+            for (at = letters; at + 1 < bad.size() && bad[at] == 0 && bad[at + 1] == 0; at += 2) {
+            }
+        bad[at] = static_cast<uint8_t>(c.value & 0xFF);
+        bad[at + 1] = static_cast<uint8_t>(c.value >> 8);
+        ASSERT_TRUE(writeWholeFile(slotFilePath(3), bad));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadGame(3)) << c.name;
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(c.message)) << c.name;
+        EXPECT_EQ(0, std::memcmp(&before, &Board, sizeof Board)) << c.name;
+        EXPECT_EQ(7, AppState.moves) << c.name;
+        EXPECT_EQ(0, Config.langLevel) << c.name;
+        EXPECT_EQ(6u, LevelSet.count) << c.name;
+    }
+}
+
 TEST_F(SavedGameTest, UnwritableSlotIsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(startLevel(0));
     ASSERT_TRUE(saveGame(2));
