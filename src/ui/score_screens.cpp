@@ -1,0 +1,349 @@
+// The high-score screen and the name entry that follows a new record.
+#include "ui/score_screens.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "app/game_texts.h"
+#include "app/settings.h"
+#include "engine/gl_font_truetype.h"
+#include "engine/gl_screen.h"
+#include "game/score_table.h"
+#include "scene/board_camera.h"
+#include "scene/board_picking.h"
+#include "scene/menu_scene.h"
+#include "sound/sound_manager.h"
+#include "ui/overlay.h"
+#include "ui/play_screen.h"
+
+namespace {
+
+const float Pi = 3.14159265f;
+// How dark the board turns behind the question, so that it reads over the letters.
+const float BoardDimming = 0.35f;
+
+// The frame of a modal screen: the clock, the music and the animation clocks.
+void frameTick() {
+    tickFrameClock();
+    updateMusic(AppState.FrameStep);
+    AppState.animClock += AppState.FrameStep;
+    AppState.animPhase += AppState.FrameStep * 0.02f;
+}
+
+void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
+
+int lineHeight(const GLFontTrueType& font) { return font.font ? TTF_FontHeight(font.font) : 24; }
+
+// Drops every text of a font, keeping the font open for the next ones.
+void clearTexts(GLFontTrueType& font) {
+    releaseTextTextures(font);
+    font.pages.clear();
+}
+
+// A stored name is 8-bit text; each byte is taken as the character of that code.
+int addByteText(GLFontTrueType& font, const char* text) {
+    std::u16string wide;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) wide.push_back(*p);
+    return addText(font, wide.c_str());
+}
+
+int addNumber(GLFontTrueType& font, const char* format, int value) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, value);
+    return addTextUTF8(font, text);
+}
+
+// ---- High-score screen ----
+
+struct HighScoreTexts {
+    GLFontTrueType big, small;
+    int title = -1;
+    int buttons[3] = {-1, -1, -1};
+    int heads[3] = {-1, -1, -1};
+    int position[ScoreLevels], name[ScoreLevels], moves[ScoreLevels];
+};
+
+void buildHighScoreTexts(HighScoreTexts& t) {
+    clearTexts(t.big);
+    clearTexts(t.small);
+    t.title = addText(t.big, gameText(TextHighScores));
+    const TextId buttons[3] = {TextPrevious, TextBack, TextNext};
+    const TextId heads[3] = {TextLevel, TextName, TextMoves};
+    for (int k = 0; k < 3; ++k) {
+        t.buttons[k] = addText(t.big, gameText(buttons[k]));
+        t.heads[k] = addText(t.small, gameText(heads[k]));
+    }
+    for (int i = 0; i < ScoreLevels; ++i) {
+        const ScoreEntry* entry = ScoreTable ? &ScoreTable[i] : nullptr;
+        t.position[i] = addNumber(t.small, "% 2d", i + 1);
+        t.name[i] = entry ? addByteText(t.small, entry->name) : -1;
+        t.moves[i] = entry ? addNumber(t.small, "% 5d", static_cast<int>(entry->moves)) : -1;
+    }
+    uploadTexts(t.big);
+    uploadTexts(t.small);
+}
+
+void openHighScoreTexts(HighScoreTexts& t) {
+    applyFontStyle(t.big, FontStyles[FontMenuBig]);
+    applyFontStyle(t.small, FontStyles[FontMenuSmall]);
+    buildHighScoreTexts(t);
+}
+
+void closeHighScoreTexts(HighScoreTexts& t) {
+    releaseFont(t.big);
+    releaseFont(t.small);
+}
+
+// The position and move columns take the colours of the HUD's numbers.
+void drawNumber(GLFontTrueType& font, int id, int x, int y) {
+    float top[3], bottom[3];
+    std::memcpy(top, font.topColour, sizeof top);
+    std::memcpy(bottom, font.bottomColour, sizeof bottom);
+    std::memcpy(font.topColour, FontStyles[FontGameSmallNumber].colorTop, sizeof top);
+    std::memcpy(font.bottomColour, FontStyles[FontGameSmallNumber].colorBottom, sizeof bottom);
+    drawText(font, id, x, y, 0, 0, 0, 0);
+    std::memcpy(font.topColour, top, sizeof top);
+    std::memcpy(font.bottomColour, bottom, sizeof bottom);
+}
+
+void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
+    int W = ScreenWidth2D, H = ScreenHeight2D, f = lineHeight(t.big), s = lineHeight(t.small);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMenuCamera();
+    drawMenuScene(AppState.animClock, false);
+    begin2D();
+    int third = W / 3;
+    drawSelection(static_cast<float>(highlighted * third), static_cast<float>(H - f),
+                  static_cast<float>((highlighted + 1) * third), static_cast<float>(H));
+    drawText(t.big, t.title, 0, 0, W, 32, 1, 1);
+    int buttonX[3] = {0, static_cast<int>(0.33f * W), static_cast<int>(0.66f * W)};
+    for (int k = 0; k < 3; ++k) drawText(t.big, t.buttons[k], buttonX[k], H - 40, static_cast<int>(0.33f * W), 32, 1, 1);
+    drawText(t.small, t.heads[0], 0, 64, static_cast<int>(0.25f * W), 32, 1, 1);
+    drawText(t.small, t.heads[1], static_cast<int>(0.25f * W), 64, static_cast<int>(0.5f * W), 32, 1, 1);
+    drawText(t.small, t.heads[2], static_cast<int>(0.75f * W), 64, static_cast<int>(0.25f * W), 32, 1, 1);
+    for (int i = 0; i < ScoreLevels; ++i) {
+        int y = (H - 12 * s) / 2 + 2 * s + 2 * s * i;
+        drawNumber(t.small, t.position[i], static_cast<int>(0.1f * W), y);
+        drawNumber(t.small, t.moves[i], static_cast<int>(0.8f * W), y);
+        float x = 0.45f * W + 8 + 8 * std::cos((i + a) * Pi / 4);
+        drawText(t.small, t.name[i], static_cast<int>(x), y, 0, 0, 0, 0);
+    }
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    end2D();
+}
+
+// ---- Name entry ----
+
+struct NameEntryTexts {
+    GLFontTrueType big, small, typed;  // `typed` holds only the name, remade after each change
+    int prompt = -1, detail = -1, ok = -1, name = -1;
+};
+
+void setTypedName(NameEntryTexts& t, const std::string& name) {
+    clearTexts(t.typed);
+    t.name = addByteText(t.typed, (name + "_").c_str());
+    uploadTexts(t.typed);
+}
+
+void openNameEntryTexts(NameEntryTexts& t, const std::string& name) {
+    applyFontStyle(t.big, FontStyles[FontMenuBig]);
+    applyFontStyle(t.small, FontStyles[FontMenuSmall]);
+    applyFontStyle(t.typed, FontStyles[FontMenuSmall]);
+    t.prompt = addText(t.big, gameText(TextHighScores1));
+    t.detail = addText(t.small, gameText(TextHighScores2));
+    t.ok = addText(t.small, gameText(TextOk));
+    uploadTexts(t.big);
+    uploadTexts(t.small);
+    setTypedName(t, name);
+}
+
+void closeNameEntryTexts(NameEntryTexts& t) {
+    releaseFont(t.big);
+    releaseFont(t.small);
+    releaseFont(t.typed);
+}
+
+int okLine(int height) { return height / 2 + 48; }
+
+// The board stays in view behind the question; nothing is picked, so the view is culled here.
+void drawNameEntryFrame(NameEntryTexts& t, bool onOk) {
+    int W = ScreenWidth2D, H = ScreenHeight2D, k = okLine(H);
+    cullBoard();
+    drawPlayBoard(1);
+    begin2D();
+    drawHud();
+    end2D();
+    drawFade(Screen, 0, 0, 0, BoardDimming);
+    begin2D();
+    if (onOk) drawSelection(W / 2.0f - 32, static_cast<float>(k - 16), W / 2.0f + 32, static_cast<float>(k + 24));
+    drawText(t.big, t.prompt, 0, 0, W, H - 72, 1, 1);
+    drawText(t.small, t.detail, 0, 0, W, H - 16, 1, 1);
+    drawText(t.typed, t.name, 0, 16, W, H, 1, 1);
+    drawText(t.small, t.ok, 0, 48, W, H, 1, 1);
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    end2D();
+}
+
+}  // namespace
+
+int highScoreButtonAt(int x, int y, int width, int height, int lineHeight) {
+    if (y < height - 2 * lineHeight || width < 3 || x < 0) return -1;
+    int button = x / (width / 3);
+    return button < 3 ? button : -1;
+}
+
+HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, int buttonAt) {
+    auto activate = [&input]() {
+        return input.highlighted == ScoreBack ? ScoreLeave : ScoreTurnPage;
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) input.pressed = buttonAt;
+        return ScoreKeep;
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) return ScoreKeep;
+        bool same = input.pressed >= 0 && input.pressed == buttonAt;
+        input.pressed = -1;
+        return same ? activate() : ScoreKeep;
+    }
+    case SDL_KEYUP:
+        switch (event.key.keysym.sym) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return activate();
+        case SDLK_ESCAPE: return ScoreLeave;
+        case SDLK_F1: return ScoreReset;
+        case SDLK_LEFT: case SDLK_RIGHT: return ScoreTurnPage;
+        default: return ScoreKeep;
+        }
+    default: return ScoreKeep;
+    }
+}
+
+void runHighScoreScreen() {
+    HighScoreTexts texts;
+    openHighScoreTexts(texts);
+    HighScoreInput input;
+    float a = 0;
+    bool leave = false;
+    setMenuLight();
+    readPointer();
+    resetFrameClock();
+    while (!leave && !AppState.quitRequested) {
+        frameTick();
+        a += 0.1f * AppState.FrameStep;
+        readPointer();
+        int W = ScreenWidth2D, H = ScreenHeight2D, f = lineHeight(texts.big);
+        int under = highScoreButtonAt(AppState.mouseX, AppState.mouseY, W, H, f);
+        if (under >= 0) input.highlighted = under;
+        drawHighScoreFrame(texts, input.highlighted, a);
+        SDL_GL_SwapBuffers();
+        SDL_Event event;
+        while (!leave && SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) AppState.quitRequested = 1;
+            int at = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP
+                         ? highScoreButtonAt(event.button.x, event.button.y, W, H, f)
+                         : under;
+            switch (highScoreEvent(input, event, at)) {
+            case ScoreLeave: leave = true; break;
+            case ScoreReset:
+                resetScores();
+                buildHighScoreTexts(texts);
+                break;
+            // The whole table fits on one page: turning it shows the same six rows afresh.
+            case ScoreTurnPage: buildHighScoreTexts(texts); break;
+            case ScoreKeep: break;
+            }
+        }
+    }
+    closeHighScoreTexts(texts);
+}
+
+bool editName(std::string& name, int key, int unicode) {
+    if (key == SDLK_BACKSPACE) {
+        if (name.empty()) return false;
+        name.pop_back();
+        return true;
+    }
+    bool allowed = (unicode >= 'A' && unicode <= 'Z') || (unicode >= 'a' && unicode <= 'z') ||
+                   (unicode >= '0' && unicode <= '9') || unicode == ' ';
+    if (!allowed || static_cast<int>(name.size()) >= NameEntryLength) return false;
+    name.push_back(static_cast<char>(unicode));
+    return true;
+}
+
+bool pointerOnOk(int y, int height) {
+    int k = okLine(height);
+    return k - 16 < y && y < k + 16;
+}
+
+bool nameEntryEvent(NameEntryInput& input, const SDL_Event& event, int pointerY, int height, bool& changed) {
+    changed = false;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        changed = editName(input.name, event.key.keysym.sym, event.key.keysym.unicode);
+        return false;
+    case SDL_KEYUP:
+        return (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) && !input.name.empty();
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) input.pressedOnOk = pointerOnOk(pointerY, height);
+        return false;
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) return false;
+        bool click = input.pressedOnOk && pointerOnOk(pointerY, height);
+        input.pressedOnOk = false;
+        return click && !input.name.empty();
+    }
+    default: return false;
+    }
+}
+
+void runNameEntry(int level) {
+    NameEntryInput input;
+    input.name.assign(LastPlayerName, strnlen(LastPlayerName, NameEntryLength));
+    NameEntryTexts texts;
+    openNameEntryTexts(texts, input.name);
+    bool confirmed = false;
+    applyActiveCamera();
+    SDL_EnableUNICODE(1);
+    readPointer();
+    resetFrameClock();
+    while (!confirmed && !AppState.quitRequested) {
+        frameTick();
+        readPointer();
+        drawNameEntryFrame(texts, pointerOnOk(AppState.mouseY, ScreenHeight2D));
+        SDL_GL_SwapBuffers();
+        SDL_Event event;
+        // Every key press counts, in order, so that fast typing loses no character.
+        while (!confirmed && SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) AppState.quitRequested = 1;
+            int y = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ? event.button.y : AppState.mouseY;
+            bool changed = false;
+            confirmed = nameEntryEvent(input, event, y, ScreenHeight2D, changed);
+            if (changed) setTypedName(texts, input.name);
+        }
+    }
+    SDL_EnableUNICODE(0);
+    closeNameEntryTexts(texts);
+    // The record belongs to whoever typed now, even when the program is closing meanwhile.
+    setRecordName(level, input.name.c_str());
+}
+
+void drawHighScoreScreenOnce(int highlighted) {
+    HighScoreTexts texts;
+    openHighScoreTexts(texts);
+    setMenuLight();
+    drawHighScoreFrame(texts, highlighted, 0);
+    closeHighScoreTexts(texts);
+}
+
+void drawNameEntryOnce(const std::string& name, bool onOk) {
+    NameEntryTexts texts;
+    openNameEntryTexts(texts, name);
+    drawNameEntryFrame(texts, onOk);
+    closeNameEntryTexts(texts);
+}

@@ -1,0 +1,229 @@
+// The load and save screens: ten saved-game slots and Back.
+#include "ui/slot_screens.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/frame_clock.h"
+#include "app/game_texts.h"
+#include "app/settings.h"
+#include "engine/gl_font_truetype.h"
+#include "engine/gl_screen.h"
+#include "scene/board_camera.h"
+#include "scene/board_picking.h"
+#include "scene/menu_scene.h"
+#include "scene/theme.h"
+#include "sound/sound_manager.h"
+#include "ui/overlay.h"
+#include "ui/play_screen.h"
+
+namespace {
+
+const int RowCount = SlotBackRow + 1;
+// How dark the board turns behind the list, so that the labels read over any theme.
+const float BoardDimming = 0.55f;
+
+// The frame of a modal screen: the clock, the music and the animation clocks.
+void frameTick() {
+    tickFrameClock();
+    updateMusic(AppState.FrameStep);
+    AppState.animClock += AppState.FrameStep;
+    AppState.animPhase += AppState.FrameStep * 0.02f;
+}
+
+void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
+
+int rowTop(int row, int height) { return static_cast<int>(0.2f * height) + row * SlotRowPitch; }
+
+struct SlotTexts {
+    GLFontTrueType big, small;
+    int title = -1;
+    int rows[RowCount];
+    SlotInfo slots[SaveSlots];
+};
+
+// The slot labels in the small menu font, Back and the title in the big one.
+void buildSlotLabels(SlotTexts& t, bool save) {
+    applyFontStyle(t.big, FontStyles[FontMenuBig]);
+    applyFontStyle(t.small, FontStyles[FontMenuSmall]);
+    readSlotHeaders(t.slots);
+    std::vector<WideString> labels = slotLabels(t.slots);
+    for (int row = 0; row < RowCount; ++row) t.rows[row] = addText(row == SlotBackRow ? t.big : t.small, labels[row]);
+    t.title = addText(t.big, gameText(save ? TextSaveGame : TextLoadGame));
+    uploadTexts(t.big);
+    uploadTexts(t.small);
+}
+
+void freeSlotLabels(SlotTexts& t) {
+    releaseFont(t.big);
+    releaseFont(t.small);
+}
+
+// Behind the list: the running game's board with its HUD, dimmed, or the menu scene.
+void drawBackdrop() {
+    if (AppState.gameRunning) {
+        cullBoard();
+        drawPlayBoard(1);
+        begin2D();
+        drawHud();
+        end2D();
+        drawFade(Screen, 0, 0, 0, BoardDimming);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        setMenuCamera();
+        drawMenuScene(AppState.animClock, false);
+    }
+}
+
+void drawSlotFrame(SlotTexts& t, bool save, int highlighted) {
+    int W = ScreenWidth2D, H = ScreenHeight2D;
+    drawBackdrop();
+    begin2D();
+    if (highlighted >= 0 && highlighted < RowCount) {
+        // The bar spans the label with a margin on each side, as on the menu pages.
+        int width = textWidth(highlighted == SlotBackRow ? t.big : t.small, t.rows[highlighted]);
+        if (width <= 0) width = W / 3;
+        float y = static_cast<float>(rowTop(highlighted, H));
+        drawSelection((W - width) / 2.0f - 12, y, (W + width) / 2.0f + 12, y + SlotRowPitch);
+    }
+    drawText(t.big, t.title, 0, 0, W, rowTop(0, H), 1, 1);
+    for (int row = 0; row < SaveSlots; ++row) {
+        // On the load screen an empty slot cannot be chosen, and looks it.
+        t.small.alpha = slotRowChoosable(t.slots, row, save) ? 1.0f : 0.5f;
+        drawText(t.small, t.rows[row], 0, rowTop(row, H), W, SlotRowPitch, 1, 1);
+    }
+    t.small.alpha = 1.0f;
+    drawText(t.big, t.rows[SlotBackRow], 0, rowTop(SlotBackRow, H), W, SlotRowPitch, 1, 1);
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    end2D();
+}
+
+// Loads `slot` into play. From the menus no theme is loaded: it is loaded first, and the play
+// music starts once the game is in. false (the running game and the menus as they were) when
+// the theme or the slot cannot be loaded; the failing step has printed why.
+bool loadIntoPlay(int slot) {
+    bool wasRunning = AppState.gameRunning != 0;
+    bool hadTheme = ThemeData.loaded != 0;
+    if (!hadTheme && !loadTheme(AppState.currentTheme)) return false;
+    if (!loadGame(slot)) {
+        if (!hadTheme) unloadTheme();
+        return false;
+    }
+    if (!wasRunning) {
+        setMusicLooping(1);
+        crossFadeMusic(1);
+    }
+    return true;
+}
+
+// Acts on a chosen row; true when the screen closes.
+bool chooseRow(const SlotTexts& t, bool save, int row) {
+    if (row == SlotBackRow) return true;
+    if (!slotRowChoosable(t.slots, row, save)) return false;
+    if (save) {
+        // Only a game in progress has a board worth keeping; a failed write keeps the screen open.
+        return AppState.gameRunning && saveGame(row);
+    }
+    return loadIntoPlay(row);
+}
+
+void runSlotLoop(bool save) {
+    SlotTexts texts;
+    buildSlotLabels(texts, save);
+    SlotInput input;
+    bool done = false;
+    if (AppState.gameRunning) applyActiveCamera();
+    else setMenuLight();
+    readPointer();
+    resetFrameClock();
+    while (!done && !AppState.quitRequested) {
+        frameTick();
+        readPointer();
+        int H = ScreenHeight2D;
+        int under = slotRowAt(AppState.mouseY, H);
+        if (under >= 0) input.highlighted = under;
+        drawSlotFrame(texts, save, input.highlighted);
+        SDL_GL_SwapBuffers();
+        SDL_Event event;
+        while (!done && SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) AppState.quitRequested = 1;
+            bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+            int at = button ? slotRowAt(event.button.y, H) : under;
+            SlotAction action = slotEvent(input, event, at);
+            if (action == SlotLeave) done = true;
+            if (action == SlotChoose) done = chooseRow(texts, save, input.highlighted);
+        }
+    }
+    freeSlotLabels(texts);
+    // Back to the menus (opened from the in-game menu, or no game loaded): their camera and light.
+    if (AppState.menuVisible) {
+        setMenuCamera();
+        setMenuLight();
+    }
+}
+
+}  // namespace
+
+int slotRowAt(int y, int height) {
+    // Above the first row is no row (floor, not truncation towards zero).
+    int row = static_cast<int>(std::floor((y - 0.2f * height) / SlotRowPitch));
+    return row >= 0 && row < RowCount ? row : -1;
+}
+
+std::vector<WideString> slotLabels(const SlotInfo slots[SaveSlots]) {
+    std::vector<WideString> labels;
+    for (int i = 0; i < SaveSlots; ++i) labels.push_back(slotLabelText(slots[i]));
+    labels.push_back(gameText(TextBack));
+    return labels;
+}
+
+bool slotRowChoosable(const SlotInfo slots[SaveSlots], int row, bool save) {
+    if (row == SlotBackRow) return true;
+    if (row < 0 || row >= SaveSlots) return false;
+    return save || slots[row].slot >= 0;
+}
+
+SlotAction slotEvent(SlotInput& input, const SDL_Event& event, int rowAt) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) input.pressed = rowAt;
+        return SlotKeep;
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) return SlotKeep;
+        bool same = input.pressed >= 0 && input.pressed == rowAt;
+        input.pressed = -1;
+        if (!same) return SlotKeep;
+        input.highlighted = rowAt;
+        return SlotChoose;
+    }
+    case SDL_KEYUP:
+        switch (event.key.keysym.sym) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return SlotChoose;
+        case SDLK_ESCAPE: return SlotLeave;
+        case SDLK_UP: case SDLK_KP8:
+            if (rowAt < 0) input.highlighted = (input.highlighted + RowCount - 1) % RowCount;
+            return SlotKeep;
+        case SDLK_DOWN: case SDLK_KP2:
+            if (rowAt < 0) input.highlighted = (input.highlighted + 1) % RowCount;
+            return SlotKeep;
+        default: return SlotKeep;
+        }
+    default: return SlotKeep;
+    }
+}
+
+void runLoadScreen() { runSlotLoop(false); }
+
+void runSaveScreen() { runSlotLoop(true); }
+
+void runSlotScreen(int save) { runSlotLoop(save != 0); }
+
+void drawSlotScreenOnce(int save, int highlighted) {
+    SlotTexts texts;
+    buildSlotLabels(texts, save != 0);
+    if (!AppState.gameRunning) setMenuLight();
+    drawSlotFrame(texts, save != 0, highlighted);
+    freeSlotLabels(texts);
+}
