@@ -27,11 +27,13 @@
 #include "ui/menu_screens.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
+#include "ui/score_screens.h"
+#include "ui/slot_screens.h"
 
-void (*HighScoreScreen)() = nullptr;
+void (*HighScoreScreen)() = runHighScoreScreen;
 void (*CreditsScreen)() = creditsScreen;
 int (*CodeEntryScreen)() = codeEntryScreen;
-void (*SlotScreen)(int save) = nullptr;
+void (*SlotScreen)(int save) = runSlotScreen;
 bool (*ResolutionChange)(int width, int height) = nullptr;
 
 namespace {
@@ -195,6 +197,8 @@ void installPlayHooks() {
     hooks.openPauseMenu = openPauseMenu;
     hooks.takeScreenshot = takeScreenshot;
     hooks.toggleBoardInfo = toggleBoardInfo;
+    hooks.runNameEntry = runNameEntry;
+    hooks.runSlotScreen = runSlotScreen;
     setPlayHooks(hooks);
 }
 
