@@ -38,6 +38,12 @@ void frameTick() {
 
 void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
 
+// The pointer is a flat picture; drawText leaves lighting on, which would shade it.
+void drawPointerUnlit() {
+    glDisable(GL_LIGHTING);
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+}
+
 int lineHeight(const GLFontTrueType& font) { return font.font ? TTF_FontHeight(font.font) : 24; }
 
 // Drops every text of a font, keeping the font open for the next ones.
@@ -134,7 +140,7 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
         float x = 0.45f * W + 8 + 8 * std::cos((i + a) * Pi / 4);
         drawText(t.small, t.name[i], static_cast<int>(x), y, 0, 0, 0, 0);
     }
-    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    drawPointerUnlit();
     end2D();
 }
 
@@ -181,12 +187,13 @@ void drawNameEntryFrame(NameEntryTexts& t, bool onOk) {
     end2D();
     drawFade(Screen, 0, 0, 0, BoardDimming);
     begin2D();
+    glDisable(GL_LIGHTING);  // the HUD's texts leave it on; the bar is a flat picture
     if (onOk) drawSelection(W / 2.0f - 32, static_cast<float>(k - 16), W / 2.0f + 32, static_cast<float>(k + 24));
     drawText(t.big, t.prompt, 0, 0, W, H - 72, 1, 1);
     drawText(t.small, t.detail, 0, 0, W, H - 16, 1, 1);
     drawText(t.typed, t.name, 0, 16, W, H, 1, 1);
     drawText(t.small, t.ok, 0, 48, W, H, 1, 1);
-    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    drawPointerUnlit();
     end2D();
 }
 
@@ -210,7 +217,10 @@ HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, in
         if (event.button.button != SDL_BUTTON_LEFT) return ScoreKeep;
         bool same = input.pressed >= 0 && input.pressed == buttonAt;
         input.pressed = -1;
-        return same ? activate() : ScoreKeep;
+        if (!same) return ScoreKeep;
+        // The click's own button, even when the pointer reached it since the frame began.
+        input.highlighted = buttonAt;
+        return activate();
     }
     case SDL_KEYUP:
         switch (event.key.keysym.sym) {

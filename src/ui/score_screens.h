@@ -35,7 +35,8 @@ struct HighScoreInput {
 };
 // What one event does on the high-score screen; `buttonAt` is the button under the pointer
 // (highScoreButtonAt) when the event happened. Presses of the left button are remembered;
-// a release over the same button, Return and keypad Enter activate the highlighted button;
+// a release over the same button highlights and activates it; Return and keypad Enter
+// activate the highlighted button;
 // Escape leaves; F1 resets; Left and Right turn the page.
 HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, int buttonAt);
 

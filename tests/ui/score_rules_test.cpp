@@ -132,10 +132,11 @@ TEST(HighScoreScreen, AClickActivatesOnlyWhenPressAndReleaseShareAButton) {
     // A press off the buttons, released on one: nothing.
     highScoreEvent(fresh, buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), -1);
     EXPECT_EQ(ScoreKeep, highScoreEvent(fresh, buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), ScoreBack));
-    // Next clicked: the page turns.
-    input.highlighted = ScoreNext;
+    // Next clicked: the page turns, and Next is highlighted even if Back was at the frame's start.
+    input.highlighted = ScoreBack;
     highScoreEvent(input, buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), ScoreNext);
     EXPECT_EQ(ScoreTurnPage, highScoreEvent(input, buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), ScoreNext));
+    EXPECT_EQ(ScoreNext, input.highlighted);
     // The wheel is no click.
     input.highlighted = ScoreBack;
     highScoreEvent(input, buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP), ScoreBack);
