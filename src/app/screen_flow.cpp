@@ -56,6 +56,12 @@ void openPauseMenu() {
     setMenuPage(&PausePage);
 }
 
+// After a saved game is loaded, the Options page shows its difficulty and level set.
+void showLoadedOptions(int difficulty, int langLevel) {
+    chooseMenuValue(OptionsPage, 421, 31 + difficulty);
+    chooseMenuValue(OptionsPage, 420, 100 + langLevel);
+}
+
 // Back to play from the in-game menu: the board's camera and lights, the arrows again.
 void resumePlay() {
     AppState.menuVisible = 0;
@@ -198,6 +204,7 @@ void installPlayHooks() {
     hooks.takeScreenshot = takeScreenshot;
     hooks.toggleBoardInfo = toggleBoardInfo;
     hooks.runNameEntry = runNameEntry;
+    hooks.showLoadedOptions = showLoadedOptions;
     hooks.runSlotScreen = runSlotScreen;
     setPlayHooks(hooks);
 }

@@ -18,6 +18,7 @@ GLBitmap2D LevelFade;
 
 void texturedQuad(const GLTexture& texture, float x0, float y0, float x1, float y1) {
     if (texture.glName == 0xFFFFFFFF) return;
+    glDisable(GL_LIGHTING);  // text drawn before may have left it on
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

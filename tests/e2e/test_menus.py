@@ -47,7 +47,8 @@ class Menus(GameTestCase):
         run.key("space")
         run.key("Escape")                       # the in-game menu: Play, Load, Save, Quit
         run.wait_for_pixels(menu_ready, timeout=30)
-        self.keys(run, "Up", "Return")          # Quit abandons the game: back to the main page
+        self.keys(run, "Up", "Return")          # Quit abandons the game: the records, then the menu
+        run.key("Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300 and menu_ready(*s), timeout=30)
         self.quit_from_main(run)
 
@@ -76,7 +77,7 @@ class Menus(GameTestCase):
         run.key("space")
         run.key("Escape")
         run.wait_for_pixels(menu_ready, timeout=30)
-        self.keys(run, "Up", "Return")
+        self.keys(run, "Up", "Return", "Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300 and menu_ready(*s), timeout=30)
         self.quit_from_main(run)
         self.assertIn("LangLevel=0", run.read("config.ini"))
