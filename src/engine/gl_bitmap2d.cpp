@@ -18,9 +18,11 @@ SDL_Surface* rgbSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, RedMask, GreenMask, BlueMask, 0);
 }
 
+// Deletes the tile textures of the current context (those of a context that is gone went with
+// it) and the tile array.
 void deleteTiles(GLBitmap2D& b) {
     if (b.tiles) {
-        glDeleteTextures(b.tileCount, b.tiles);
+        for (int i = 0; i < b.tileCount; ++i) deleteTextureName(b.tiles[i]);
         delete[] b.tiles;
     }
     b.tiles = nullptr;
@@ -151,8 +153,8 @@ int uploadBitmap(GLBitmap2D& bitmap, int tileWidth, int tileHeight) {
     bitmap.tilesX = (image->w + tileWidth - 1) / tileWidth;
     bitmap.tilesY = (image->h + tileHeight - 1) / tileHeight;
     bitmap.tileCount = bitmap.tilesX * bitmap.tilesY;
-    bitmap.tiles = new GLuint[bitmap.tileCount];
-    glGenTextures(bitmap.tileCount, bitmap.tiles);
+    bitmap.tiles = new GLName[bitmap.tileCount];
+    for (int i = 0; i < bitmap.tileCount; ++i) bitmap.tiles[i] = genTextureName();
     std::vector<Uint8> scratch(static_cast<size_t>(tileWidth) * tileHeight * 3);
     GLint wrap = EdgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     GLint alignment = 1;
@@ -177,7 +179,8 @@ int uploadBitmap(GLBitmap2D& bitmap, int tileWidth, int tileHeight) {
 }
 
 void drawBitmap(const GLBitmap2D& bitmap, float alpha) {
-    if (!bitmap.tiles || !bitmap.surface) return;
+    // Tiles of a context that is gone read as none: never bind them.
+    if (!bitmap.tiles || !bitmap.surface || bitmap.tiles[0] == NoGLName) return;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
+#include "engine/gl_name.h"
+
 class GLBitmap2D {
 public:
     char name[4096] = {};            // source path
@@ -12,7 +14,7 @@ public:
     int tilesX = 0;
     int tilesY = 0;
     int tileCount = 0;
-    GLuint* tiles = nullptr;         // one texture per tile, row by row; null when not uploaded
+    GLName* tiles = nullptr;         // one texture per tile, row by row; null when not uploaded
     int ownsPixels = 0;              // 1 when the pixel buffer belongs to the bitmap
 
     GLBitmap2D() = default;
@@ -34,7 +36,8 @@ int resizeBitmap(GLBitmap2D& bitmap, int width, int height);
 // Cuts the image into tiles (black beyond its edges) and uploads one texture per tile.
 // 0 after "GLBitmap2D : image non chargée" when there is no image.
 int uploadBitmap(GLBitmap2D& bitmap, int tileWidth, int tileHeight);
-// Draws the image stretched over the whole viewport, blended when alpha is not 1.
+// Draws the image stretched over the whole viewport, blended when alpha is not 1. Nothing
+// without tiles, or when they were uploaded in a context that is gone (upload them again).
 void drawBitmap(const GLBitmap2D& bitmap, float alpha);
 // Deletes the tiles and the pixels; zeroes the name and the tile geometry.
 void releaseBitmap(GLBitmap2D& bitmap);

@@ -199,8 +199,8 @@ void uploadTexts(GLFontTrueType& font) {
     GLint wrap = EdgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     for (GLFontTrueTypeBuffer& page : font.pages) {
         if (!page.surface) continue;
-        if (page.glName != 0xFFFFFFFF) glDeleteTextures(1, &page.glName);
-        glGenTextures(1, &page.glName);
+        deleteTextureName(page.glName);
+        page.glName = genTextureName();
         glBindTexture(GL_TEXTURE_2D, page.glName);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -213,10 +213,7 @@ void uploadTexts(GLFontTrueType& font) {
 }
 
 void releaseTextTextures(GLFontTrueType& font) {
-    for (GLFontTrueTypeBuffer& page : font.pages) {
-        if (page.glName != 0xFFFFFFFF) glDeleteTextures(1, &page.glName);
-        page.glName = 0xFFFFFFFF;
-    }
+    for (GLFontTrueTypeBuffer& page : font.pages) deleteTextureName(page.glName);
 }
 
 int textWidth(const GLFontTrueType& font, int id) {
@@ -233,7 +230,7 @@ void drawText(const GLFontTrueType& font, int id, int x, int y, int boxWidth, in
               int centreX, int centreY) {
     const GLFontTrueTypeBuffer* page = nullptr;
     const GLFontTrueTypeString* s = findString(font, id, &page);
-    if (s && page->glName != 0xFFFFFFFF) {
+    if (s && page->glName != NoGLName) {
         int x0 = centreX ? x + (boxWidth - s->width) / 2 : x;
         int y0 = centreY ? y + (boxHeight - s->height) / 2 : y;
         glEnable(GL_TEXTURE_2D);

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/wide_string.h"
 #include "app/zev_list.h"
+#include "engine/gl_name.h"
 
 // Side of an atlas page in texels.
 const int FontPageSize = 256;
@@ -26,7 +27,7 @@ struct GLFontTrueTypeBuffer {
     int cursorX = 0;                 // next free column
     int cursorY = 0;                 // top of the current shelf
     int shelfBottom = 0;             // lowest row used on the current shelf (exclusive)
-    GLuint glName = 0xFFFFFFFF;      // not uploaded
+    GLName glName = NoGLName;        // not uploaded (or uploaded in a context that is gone)
     CList<GLFontTrueTypeString> strings;
 
     GLFontTrueTypeBuffer() = default;
@@ -80,9 +81,10 @@ int placeTextImage(GLFontTrueTypeBuffer& page, SDL_Surface* image);
 // The id the next placed string will get (one counter shared by every font).
 int nextTextId();
 
-// Uploads every page of the font (again after the GL context was re-created).
+// Uploads every page of the font (again after the GL context was re-created: a page whose
+// texture belonged to the old context gets a fresh one).
 void uploadTexts(GLFontTrueType& font);
-// Deletes every page's GL texture, keeping the pixels.
+// Deletes every page's GL texture of the current context, keeping the pixels.
 void releaseTextTextures(GLFontTrueType& font);
 // Size in pixels of the string with that id; 0 when unknown.
 int textWidth(const GLFontTrueType& font, int id);

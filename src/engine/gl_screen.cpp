@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/gl_name.h"
+
 GLScreen Screen;
 
 int EdgeClampSupported = 0;
@@ -57,6 +59,7 @@ int setVideoMode(GLScreen& screen, int width, int height, int fullscreen) {
     Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : 0);
     screen.surface = SDL_SetVideoMode(width, height, 24, flags);
     if (!screen.surface) return 0;
+    ++GLContextGeneration;  // a new context: no name made before belongs to it
     SDL_ShowCursor(SDL_DISABLE);
 
     setDefaultGLState(screen);
@@ -74,6 +77,7 @@ void shutVideo(GLScreen& screen) {
     screen.surface = nullptr;
     screen.ready = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ++GLContextGeneration;  // the context is gone, and its names with it
 }
 
 // A 24-bit surface with the bytes of a pixel in R, G, B order.

@@ -52,15 +52,17 @@ extern int ScreenHeight2D;
 
 // Opens the video mode for the first time and sets the default GL state, probes the
 // extensions. 1 when ready; 0 when SDL or the mode fails (no message) or the GL reports an
-// error right after opening (printed).
+// error right after opening (printed). Every mode set raises GLContextGeneration.
 int openVideoMode(GLScreen& screen, int width, int height, int fullscreen);
 // Closes the current mode and opens another (extensions are not probed again). Every texture,
-// display list and GL name of the old context is gone; owners rebuild them. 1 or 0.
+// display list and GL name of the old context is gone: the generation changes, so the GLName
+// of every object reads as none until its owner makes it again (upload, buildList...). 1 or 0.
 int reopenVideoMode(GLScreen& screen, int width, int height, int fullscreen);
 // Viewport, perspective projection, identity modelview and the fixed-function defaults every
 // drawing relies on (depth test, clockwise front faces culled, flat shading, texturing on...).
 void setDefaultGLState(GLScreen& screen);
-// Clears and shows a black frame, then shuts the video subsystem; not ready afterwards.
+// Clears and shows a black frame, then shuts the video subsystem; not ready afterwards, and
+// the names of the closed context read as none.
 void closeVideoMode(GLScreen& screen);
 // 1 when the GL reports no error; else prints the one error fetched and returns 0.
 int checkGLError(GLScreen& screen);

@@ -69,7 +69,7 @@ GLint magnificationFilter(GLint filter) {
     }
 }
 
-GLTexture::GLTexture() : surface(nullptr), glName(0xFFFFFFFF) {
+GLTexture::GLTexture() : surface(nullptr) {
     path[0] = 0;
     reset();
 }
@@ -78,10 +78,9 @@ GLTexture::~GLTexture() { reset(); }
 
 void GLTexture::reset() {
     if (surface) SDL_FreeSurface(surface);
-    if (glName != 0xFFFFFFFF) glDeleteTextures(1, &glName);
+    deleteTextureName(glName);
     memset(path, 0, sizeof path);
     surface = nullptr;
-    glName = 0xFFFFFFFF;
     wrapS = wrapT = GL_REPEAT;
     envMode = GL_MODULATE;
     format = GL_RGB;
@@ -92,8 +91,7 @@ void GLTexture::reset() {
 
 int GLTexture::loadFile(const char* file) {
     snprintf(path, sizeof path, "%s", file);
-    if (glName != 0xFFFFFFFF) glDeleteTextures(1, &glName);
-    glName = 0xFFFFFFFF;
+    deleteTextureName(glName);
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
 
@@ -127,7 +125,7 @@ GLenum GLTexture::pixelType() const {
 
 int GLTexture::upload() {
     if (!surface || !surface->pixels) return 0;
-    if (glName == 0xFFFFFFFF) glGenTextures(1, &glName);
+    if (glName == NoGLName) glName = genTextureName();
     glBindTexture(GL_TEXTURE_2D, glName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);

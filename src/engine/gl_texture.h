@@ -3,17 +3,20 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
+#include "engine/gl_name.h"
+
 // When set, material textures are uploaded with their mipmap chain (the theme loader sets
 // it from the mip-mapping setting).
 extern int MipmapTextures;
 
 // One image and its GL texture. The pixels stay in memory so that the texture can be
-// uploaded again after the GL context is re-created.
+// uploaded again after the GL context is re-created: the name of a context that is gone reads
+// as none, so that upload makes a fresh one instead of writing into another object's.
 class GLTexture {
 public:
     char path[1024];
     SDL_Surface* surface;  // converted pixels, owned
-    GLuint glName;         // 0xFFFFFFFF = none yet
+    GLName glName;         // 0xFFFFFFFF = none yet (or made in a context that is gone)
     GLint wrapS;
     GLint wrapT;
     GLint envMode;         // GL_TEXTURE_ENV_MODE set at upload and when a material binds it
@@ -28,14 +31,15 @@ public:
     GLTexture& operator=(const GLTexture&) = delete;
     ~GLTexture();
 
-    // Frees the pixels and the GL texture, then puts every field back to its default.
+    // Frees the pixels and the GL texture (only one of the current context), then puts every
+    // field back to its default.
     void reset();
     // Decodes an image (plain or "zip:" path) and converts it: 8 and 24 bits to 3-byte RGB,
     // 16 bits to 5-6-5, 32 bits to 4-byte RGBA. Deletes an earlier GL texture of this object
     // but makes no other GL call. 1, or 0 after its message on standard error.
     int loadFile(const char* path);
-    // Creates the GL texture from the pixels, or replaces its image under the same name.
-    // 0 when there are no pixels.
+    // Creates the GL texture from the pixels, or replaces its image under the same name while
+    // that name's context lives. 0 when there are no pixels.
     int upload();
     // A blank surface of 16, 24 or 32 bits in the layouts above; 1 when it exists (0 for
     // other depths or sizes).

@@ -228,13 +228,13 @@ bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
 Objet3D::Objet3D()
     : visible(1), material(nullptr), normalMode(NormalNone), morphing(0), nbPoints(0), nbFaces(0),
       faces(nullptr), points(nullptr), normals(nullptr), faceNormals(nullptr), texCoords{nullptr, nullptr},
-      adjacency(nullptr), creaseFlags(nullptr), displayList(NoIndex) {
+      adjacency(nullptr), creaseFlags(nullptr) {
     memset(name, 0, sizeof name);
     memset(materialName, 0, sizeof materialName);
 }
 
 Objet3D::~Objet3D() {
-    if (displayList != NoIndex) glDeleteLists(displayList, 1);
+    deleteListName(displayList);
     if (material) Materials.release(material);
     freeGeometry();
 }
@@ -257,8 +257,7 @@ void Objet3D::freeGeometry() {
 }
 
 int Objet3D::allocate(uint32_t nbp, uint32_t nbf) {
-    if (displayList != NoIndex) glDeleteLists(displayList, 1);
-    displayList = NoIndex;
+    deleteListName(displayList);
     freeGeometry();
     points = allocZeroed<float[3]>(nbp);
     normals = allocZeroed<float[3]>(nbp);
@@ -284,7 +283,7 @@ void Objet3D::setMaterial(Material* m) {
 }
 
 Modele3D::Modele3D()
-    : totalPoints(0), totalFaces(0), materialCount(0), objectCount(0), displayList(NoIndex),
+    : totalPoints(0), totalFaces(0), materialCount(0), objectCount(0),
       morphFrom(nullptr), morphTo(nullptr), boundsMin{0, 0, 0}, boundsMax{0, 0, 0} {
     memset(name, 0, sizeof name);
 }
@@ -353,8 +352,7 @@ int Modele3D::clone(const Modele3D& source) {
 }
 
 void Modele3D::clear() {
-    if (displayList != NoIndex) glDeleteLists(displayList, 1);
-    displayList = NoIndex;
+    deleteListName(displayList);
     objects.clear();
     for (Material* m : materials) Materials.release(m);
     materials.clear();

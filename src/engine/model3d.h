@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/zev_list.h"
+#include "engine/gl_name.h"
 #include "engine/material.h"
 
 // Directory prefixed to every model name given to Modele3D::load, and to every texture name
@@ -41,12 +42,13 @@ public:
     float (*texCoords[2])[2]; // set 0 from the file (or env-map), set 1 free for a caller
     uint32_t (*adjacency)[4]; // neighbour face across edges 0, 1, 2 (NoIndex = none); 4th 0
     uint8_t* creaseFlags;     // bit k set when edge k is an outline edge
-    GLuint displayList;       // NoIndex = none
+    GLName displayList;       // NoIndex = none (or made in a context that is gone)
 
     Objet3D();
     Objet3D(const Objet3D&) = delete;
     Objet3D& operator=(const Objet3D&) = delete;
-    // Deletes the display list, releases the material, frees the arrays.
+    // Deletes the display list (only one of the current context), releases the material, frees
+    // the arrays.
     ~Objet3D();
 
     // Deletes the display list and (re)allocates zeroed geometry for nbp points and nbf
@@ -84,7 +86,7 @@ public:
     ZevList<Material*> materials;  // each entry holds one library reference
     uint32_t objectCount;
     ZevList<Objet3D> objects;
-    GLuint displayList;            // whole-model list; NoIndex = none
+    GLName displayList;            // whole-model list; NoIndex = none (or of a context gone)
     Modele3D* morphFrom;
     Modele3D* morphTo;
     float boundsMin[3];

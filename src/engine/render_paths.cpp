@@ -98,12 +98,9 @@ void drawArrays(const Objet3D& object) {
 }
 
 void buildList(Objet3D& object) {
-    if (object.displayList != NoIndex) glDeleteLists(object.displayList, 1);
-    object.displayList = glGenLists(1);
-    if (object.displayList == 0) {
-        object.displayList = NoIndex;
-        return;
-    }
+    deleteListName(object.displayList);
+    object.displayList = genListName();
+    if (object.displayList == NoIndex) return;
     setShadeModel(object);
     glNewList(object.displayList, GL_COMPILE);
     emitTriangles(object, hasFlag(object, Mapping), drawModeOf(object));
@@ -136,13 +133,9 @@ void drawModelImmediate(const Modele3D& model) { drawInTwoPasses(model, drawImme
 void drawModelArrays(const Modele3D& model) { drawInTwoPasses(model, drawArrays); }
 
 void buildModelList(Modele3D& model) {
-    if (model.displayList == NoIndex) {
-        model.displayList = glGenLists(1);
-        if (model.displayList == 0) {
-            model.displayList = NoIndex;
-            return;
-        }
-    }
+    // A list of a context that is gone reads as none: a fresh one is made.
+    if (model.displayList == NoIndex) model.displayList = genListName();
+    if (model.displayList == NoIndex) return;
     glNewList(model.displayList, GL_COMPILE);
     drawModelImmediate(model);
     glEndList();

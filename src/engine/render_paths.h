@@ -31,7 +31,8 @@ void computeEnvMapCoords(Objet3D& object, int set, const double modelview[16]);
 // Every object, opaque ones first, then those whose material has Transparency.
 void drawModelImmediate(const Modele3D& model);
 void drawModelArrays(const Modele3D& model);
-// Compiles drawModelImmediate into the model's display list (made once, then reused);
+// Compiles drawModelImmediate into the model's display list (made once, then reused; made
+// afresh when the one it had belongs to a context that is gone);
 // callers replay it with glCallList(model.displayList). Nothing checks visibility on replay,
 // so the list shows the objects visible when it was built: rebuild it after hiding or showing one.
 void buildModelList(Modele3D& model);
