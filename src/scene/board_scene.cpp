@@ -50,8 +50,8 @@ void bindTexture(const GLTexture* t) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, t->envMode);
 }
 
-GLuint letterTexture(const std::vector<GLuint>& names, int index) {
-    return index >= 0 && index < static_cast<int>(names.size()) ? names[index] : NoIndex;
+GLuint letterTexture(const std::vector<GLName>& names, int index) {
+    return index >= 0 && index < static_cast<int>(names.size()) ? static_cast<GLuint>(names[index]) : NoIndex;
 }
 
 // The theme lights again, so that they stay fixed to the board (and mirror with it).

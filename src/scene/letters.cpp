@@ -242,11 +242,11 @@ bool buildLetterTextures(const char* themeDirectory) {
         return false;
     }
     int n = Letters.count;
-    Letters.groundTextures.assign(static_cast<size_t>(n), 0);
-    Letters.shadowTextures.assign(static_cast<size_t>(n), 0);
-    if (n > 0) {
-        glGenTextures(n, Letters.groundTextures.data());
-        glGenTextures(n, Letters.shadowTextures.data());
+    Letters.groundTextures.assign(static_cast<size_t>(n), GLName());
+    Letters.shadowTextures.assign(static_cast<size_t>(n), GLName());
+    for (int i = 0; i < n; ++i) {
+        Letters.groundTextures[i] = genTextureName();
+        Letters.shadowTextures[i] = genTextureName();
     }
     std::vector<unsigned char> shadow(Size * Size * 4), ground(Size * Size * 3), alpha(Size * Size);
     for (int i = 0; i < n; ++i) {
@@ -265,7 +265,7 @@ bool buildLetterTextures(const char* themeDirectory) {
     closeFont(font);
     std::vector<unsigned char> arrow;
     if (!loadTileImage(dir + "shadowarrow.png", 32, arrow)) return false;
-    glGenTextures(1, &Letters.arrowShadowTexture);
+    Letters.arrowShadowTexture = genTextureName();
     uploadLetterTexture(Letters.arrowShadowTexture, GL_RGBA8, GL_RGBA, arrow.data());
     return true;
 }
@@ -277,12 +277,9 @@ void freeLetterMeshes() {
 }
 
 void deleteLetterTextures() {
-    if (!Letters.groundTextures.empty())
-        glDeleteTextures(static_cast<GLsizei>(Letters.groundTextures.size()), Letters.groundTextures.data());
-    if (!Letters.shadowTextures.empty())
-        glDeleteTextures(static_cast<GLsizei>(Letters.shadowTextures.size()), Letters.shadowTextures.data());
+    for (GLName& name : Letters.groundTextures) deleteTextureName(name);
+    for (GLName& name : Letters.shadowTextures) deleteTextureName(name);
     Letters.groundTextures.clear();
     Letters.shadowTextures.clear();
-    if (Letters.arrowShadowTexture != 0xFFFFFFFF) glDeleteTextures(1, &Letters.arrowShadowTexture);
-    Letters.arrowShadowTexture = 0xFFFFFFFF;
+    deleteTextureName(Letters.arrowShadowTexture);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/gl_name.h"
 #include "scene/glyph_extruder.h"
 
 // The thickness of an extruded letter, in em units before scaling.
@@ -28,9 +29,9 @@ struct LetterResources {
     float middle = 0.5f;                    // em height placed on the cell's middle (the M's)
     std::unique_ptr<LetterMesh[]> meshes;   // count records
     std::vector<LetterOutline> outlines;    // count entries
-    std::vector<GLuint> groundTextures;     // count names, or empty when the textures were not built
-    std::vector<GLuint> shadowTextures;
-    GLuint arrowShadowTexture = 0xFFFFFFFF;
+    std::vector<GLName> groundTextures;     // count names, or empty when the textures were not built
+    std::vector<GLName> shadowTextures;     // (a name of a context that is gone reads as none)
+    GLName arrowShadowTexture;
 };
 
 // The letters of the loaded theme (one global instance).
@@ -46,6 +47,7 @@ bool buildLetterMeshes(const char* themeDirectory, Material* blockMaterial);
 // texture %s" when the arrow shadow is missing (the letter textures stay).
 bool buildLetterTextures(const char* themeDirectory);
 void freeLetterMeshes();
+// Deletes the letter and arrow shadow textures of the current context and forgets them all.
 void deleteLetterTextures();
 
 // The ground texture of letter `index`: the floor tile with the letter blended into it,

@@ -73,17 +73,16 @@ bool loadMenuScene() {
     logo.computeFlatNormals();
     logo.computeCreaseEdges(std::cos(Pi / 4));
     if (MenuData.pointer.loadFile("data/gfx/2d/pointeur.png")) MenuData.pointer.upload();
-    MenuData.groundList = glGenLists(1);
-    MenuData.borderList = glGenLists(1);
+    MenuData.groundList = genListName();
+    MenuData.borderList = genListName();
     for (int i = 0; i < MenuEmitterCount; ++i) startEmitter(MenuData.emitters[i], i);
     MenuData.loaded = 1;
     return true;
 }
 
 void unloadMenuScene() {
-    if (MenuData.groundList != 0xFFFFFFFF) glDeleteLists(MenuData.groundList, 1);
-    if (MenuData.borderList != 0xFFFFFFFF) glDeleteLists(MenuData.borderList, 1);
-    MenuData.groundList = MenuData.borderList = 0xFFFFFFFF;
+    deleteListName(MenuData.groundList);
+    deleteListName(MenuData.borderList);
     for (Modele3D* m : {&MenuData.backgroundMorph, &MenuData.background, &MenuData.backgroundTarget,
                         &MenuData.logoMorph, &MenuData.logo, &MenuData.logoTarget})
         m->clear();

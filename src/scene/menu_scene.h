@@ -3,6 +3,7 @@
 #pragma once
 #include <GL/gl.h>
 
+#include "engine/gl_name.h"
 #include "engine/gl_texture.h"
 #include "engine/model3d.h"
 #include "engine/particles.h"
@@ -17,8 +18,8 @@ struct MenuScene {
     Modele3D logoTarget;        // logomorph.3do, placed like the logo
     Modele3D logoMorph;
     GLTexture pointer;
-    GLuint groundList = 0xFFFFFFFF;  // filled per level by the board scene
-    GLuint borderList = 0xFFFFFFFF;
+    GLName groundList;  // filled per level by the board scene; none when of a context gone
+    GLName borderList;
     ParticleSystem emitters[MenuEmitterCount];
     int loaded = 0;
 };
@@ -29,7 +30,8 @@ extern MenuScene MenuData;
 // Loads the scene from data/gfx/2d/ (which becomes the model and texture directory). false
 // after "Couldn't load 3D Objet %s" when a model is missing.
 bool loadMenuScene();
-// Frees the models, the pointer, the emitters and the two display lists.
+// Frees the models, the pointer, the emitters and the two display lists (GL names are deleted
+// only when they belong to the current context).
 void unloadMenuScene();
 // Draws one frame of the backdrop and, when `withLogo`, the title, at animation time `clock`
 // (ticks). The caller has set the menu camera and light.
