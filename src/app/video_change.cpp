@@ -1,0 +1,94 @@
+// Changing the window's resolution while the program runs.
+#include "app/video_change.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "engine/gl_font_truetype.h"
+#include "engine/gl_screen.h"
+#include "scene/board_scene.h"
+#include "scene/menu_scene.h"
+#include "scene/theme.h"
+#include "ui/style_fonts.h"
+
+namespace {
+
+void noTexts() {}
+
+void callHook(void (*hook)()) {
+    if (hook) hook();
+}
+
+// The lights every new context starts with (the same set-up as the first opening).
+void applyStartLights() {
+    const GLfloat modelAmbient[] = {0.5f, 0.5f, 0.5f, 1};
+    const GLfloat black[] = {0, 0, 0, 1};
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat light0Position[] = {2, 2, 2, 0};
+    const GLfloat light1Diffuse[] = {0.2f, 0.2f, 0.5f, 1};
+    const GLfloat light1Position[] = {-2, 1, 0, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_NORMALIZE);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1Diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
+    glClearColor(0, 0, 0, 1);
+}
+
+// Everything that holds names of the current context lets go of them while it still lives.
+void releaseContextObjects() {
+    callHook(ReleaseTexts);
+    for (int i = 0; i < FontStyleCount; ++i) releaseTextTextures(styleFont(static_cast<FontStyleId>(i)));
+    unloadMenuScene();
+    unloadTheme();
+}
+
+// The theme of the running game again, with the level's ground and border lists, which the
+// board scene compiles into the menu scene's list names.
+bool reloadTheme() {
+    if (!loadTheme(AppState.currentTheme)) return false;
+    buildGroundLists();
+    return true;
+}
+
+bool changeFailed() {
+    std::fprintf(stderr, "couldn't change resolution\n");
+    return false;
+}
+
+}  // namespace
+
+void (*ReleaseTexts)() = noTexts;
+void (*RebuildTexts)() = noTexts;
+
+bool reopenVideo(int width, int height) {
+    Screen.fov = 45.0f;
+    Screen.zNear = 0.01f;
+    Screen.zFar = 1000.0f;
+    if (!reopenVideoMode(Screen, width, height, 0)) return false;
+    applyStartLights();
+    return true;
+}
+
+bool changeResolution(int width, int height) {
+    if (Screen.ready && Screen.width == width && Screen.height == height) return true;
+    Config.width = width;
+    Config.height = height;
+    bool themeWasLoaded = ThemeData.loaded != 0;
+    releaseContextObjects();
+    if (!reopenVideo(width, height) || !loadMenuScene()) return changeFailed();
+    ScreenWidth2D = Screen.width;
+    ScreenHeight2D = Screen.height;
+    for (int i = 0; i < FontStyleCount; ++i) uploadTexts(styleFont(static_cast<FontStyleId>(i)));
+    callHook(RebuildTexts);
+    if (themeWasLoaded && !reloadTheme()) return changeFailed();
+    return true;
+}
