@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "app/settings.h"
+#include "app/video_change.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/board.h"
@@ -34,7 +35,7 @@ void (*HighScoreScreen)() = runHighScoreScreen;
 void (*CreditsScreen)() = creditsScreen;
 int (*CodeEntryScreen)() = codeEntryScreen;
 void (*SlotScreen)(int save) = runSlotScreen;
-bool (*ResolutionChange)(int width, int height) = nullptr;
+bool (*ResolutionChange)(int width, int height) = changeResolution;
 
 namespace {
 
@@ -81,10 +82,7 @@ void applyPendingResolution() {
     if (!ResolutionChange) return;
     pauseMusic();
     SDL_Delay(1000);
-    if (!ResolutionChange(AppState.pendingWidth, AppState.pendingHeight)) {
-        std::fprintf(stderr, "couldn't change resolution\n");
-        exitAfterShutdown(1);
-    }
+    if (!ResolutionChange(AppState.pendingWidth, AppState.pendingHeight)) exitAfterShutdown(1);
     resumeMusic();
     setMenuCamera();
     setMenuLight();
@@ -189,7 +187,23 @@ void replayNextMove() {
     std::exit(code);
 }
 
+namespace {
+
+// What the screens hold on the GL side across a change of video mode: the style fonts' pages
+// come back by themselves (their pixels stay); the selection bar is uploaded again, the level
+// fade picture dropped, and the rows placed for the new height.
+void releaseScreenTexts() { releaseLevelFade(); }
+
+void rebuildScreenTexts() {
+    reuploadSelectionTexture();
+    layoutMenus(ScreenHeight2D);
+}
+
+}  // namespace
+
 void installPlayHooks() {
+    ReleaseTexts = releaseScreenTexts;
+    RebuildTexts = rebuildScreenTexts;
     PlayHooks hooks = {};
     hooks.selectThemeForLevel = themeForLevel;
     hooks.buildSceneLists = buildSceneLists;

@@ -51,6 +51,8 @@ bool loadSelectionTexture() {
 
 void releaseSelectionTexture() { Selection.reset(); }
 
+void reuploadSelectionTexture() { Selection.upload(); }
+
 void drawSelection(float x0, float y0, float x1, float y1) { texturedQuad(Selection, x0, y0, x1, y1); }
 
 void drawPointer(int x, int y, int size) {

@@ -5,6 +5,8 @@
 // Loads data/gfx/2d/selection.png; false after "Couldn't load texture %s".
 bool loadSelectionTexture();
 void releaseSelectionTexture();
+// Uploads the kept pixels again under a fresh name (after the video mode changed).
+void reuploadSelectionTexture();
 // Draws the highlight bar stretched over the rectangle (2D layer coordinates).
 void drawSelection(float x0, float y0, float x1, float y1);
 // Draws the pointer image with its tip at (x, y), 4 x size pixels square (2D layer).
