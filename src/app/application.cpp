@@ -23,6 +23,7 @@
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/intro.h"
 #include "ui/menu.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
@@ -192,6 +193,8 @@ bool initApplication() {
     }
     ScreenWidth2D = Screen.width;
     ScreenHeight2D = Screen.height;
+    logStartup("Logo Image\n");
+    if (!playIntro()) return false;
     SDL_WM_SetCaption(ProductName, ProductName);
     logStartup("Init Font\n");
     if (!openStyleFonts()) return false;

@@ -108,9 +108,43 @@ class GameRun:
         return self
 
     def run_to_end(self, timeout=60):
-        """Starts the game and waits for it to end by itself."""
+        """Starts the game and waits for it to end by itself, skipping the intro on the way."""
         self.start()
+        self.skip_intro(timeout)
         return self.wait(timeout)
+
+    def skip_intro(self, timeout=60):
+        """Skips the intro as a player does: while it plays ("Logo Image" in message.txt) a key
+        release ends each of its two phases, the spinning logo and the pictures. Keys go in
+        until start-up has moved past it ("Init Font") or the game has ended; true in the first
+        case."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                return False
+            lines = self.log_lines()
+            if "Init Font" in lines:
+                return True
+            if "Logo Image" not in lines:
+                time.sleep(0.05)
+                continue
+            try:
+                self.key("space")
+            except subprocess.CalledProcessError:
+                if self.process.poll() is not None:
+                    return False
+                raise
+            # The key ends the phase that is playing: wait for start-up to go on, or press again
+            # for the phase that follows.
+            step_end = time.time() + 1.0
+            while time.time() < step_end and self.process.poll() is None and "Init Font" not in self.log_lines():
+                time.sleep(0.05)
+        raise AssertionError("the intro never ended: %s" % self.log_lines())
+
+    def wait_for_start_up(self, timeout=60):
+        """Skips the intro and waits until start-up is complete ("Ok" in message.txt)."""
+        self.skip_intro(timeout)
+        self.wait_for_log("Ok", timeout)
 
     def wait_for_log(self, line, timeout=60):
         """Waits until message.txt holds `line`; fails if the game ends first."""
@@ -151,9 +185,11 @@ class GameRun:
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True).stdout
 
     def find_window(self, timeout=30):
+        """The game's window, found by its class (the executable's name): the intro plays before
+        the window gets its title."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            result = subprocess.run(["xdotool", "search", "--name", "Quorvane"], env=self.env,
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "quorvane"], env=self.env,
                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             ids = result.stdout.split()
             if ids:
@@ -244,8 +280,8 @@ class GameTestCase(unittest.TestCase):
         return run
 
     def started(self, args=(), env=None):
-        """A game started and through its whole start-up."""
+        """A game started and through its whole start-up, the intro skipped."""
         run = self.game(args, env).start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.find_window()
         return run

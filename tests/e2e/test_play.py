@@ -54,7 +54,7 @@ class Play(GameTestCase):
         if not start:
             return run
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.find_window()
         return run
 
@@ -87,7 +87,7 @@ class Play(GameTestCase):
     def test_keys_move_undo_restart_and_screenshot(self):
         run = self.game()
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.find_window()
         shot = self.start_playing(run)
         at_start = text_pixels(shot, MOVES_BOX)
@@ -138,7 +138,7 @@ class Play(GameTestCase):
     def test_idle_menu_plays_by_itself_until_a_key(self):
         run = self.game()
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.find_window()
         run.wait_for_pixels(menu_ready)
         run.wait_for_pixels(board_shown, timeout=90)     # 600 idle ticks: AttractMode

@@ -92,7 +92,7 @@ class RecordsAndSlots(GameTestCase):
 
     def at_menu(self, run):
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.find_window()
         run.xdotool("mousemove", "--window", run.window, *POINTER)
         # Keys count once the fade-in is over, which is when the pointer is first drawn.

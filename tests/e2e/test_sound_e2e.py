@@ -33,7 +33,7 @@ class SoundFiles(GameTestCase):
         # Without a device no sound file is even opened.
         run.remove("data/sfx/clic.wav")
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.find_window()
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)

@@ -41,7 +41,7 @@ class NormalRun(GameTestCase):
         run = self.game()
         run.write("config.ini", "width=800\nHeight=600\nSpeed=0\nLang=en\n")
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         self.assertEqual(run.window_size(), (800, 600))
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
@@ -60,7 +60,7 @@ class ArchivedData(GameTestCase):
                     run.remove("data/" + name)
         run.write("data/font.ini", styles.replace("Font=data/", "Font=zip:data/pack.zip,fonts/"))
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
 
@@ -79,7 +79,7 @@ class Supervisor(GameTestCase):
         if code is not None:
             run.write("game.ini", "[Path]\nGamePath=./\n[Supervisor]\nCode=%s\n" % code)
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
         return "Mode Superviseur !" in run.stdout
@@ -155,7 +155,7 @@ class StartupErrors(GameTestCase):
         run = self.game()
         run.write("score.zev", b"abc")
         run.start()
-        run.wait_for_log("Ok")
+        run.wait_for_start_up()
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
         scores = run.read("score.zev", "rb")
