@@ -15,7 +15,7 @@ namespace {
 const char* const LogoRows[2] = {"QUOR", "VANE"};
 const float LetterDepth = 0.26f;   // front face to back face
 const float BevelWidth = 0.035f;   // inward and in depth
-const float Tracking = 0.015f;     // added to every advance
+const float Tracking = -0.02f;     // added to every advance (DejaVu spaces its capitals widely)
 const float RowGap = 0.24f;        // from the first row's baseline to the second row's cap line
 const float LogoWidth = 1.9f;      // world width of the wider row
 const float LetterArc = 0.12f;     // letters stand on the arc z = -LetterArc * x^2 (world units)
