@@ -1,13 +1,17 @@
-// The intro's cross-fades on screen: every frame of a fade read back from the window, and the
-// key release that stops the sequence.
+// The intro on screen: the logo's first frame in the three colours of its objects and what the
+// intro leaves behind; every frame of a cross-fade read back from the window, and the key
+// release that stops the sequence.
 #include <gtest/gtest.h>
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/frame_clock.h"
+#include "app/settings.h"
 #include "engine/gl_bitmap2d.h"
+#include "engine/material.h"
 #include "gl_test_window.h"
 #include "ui/intro.h"
 
@@ -142,6 +146,66 @@ TEST_F(CrossFadeTest, KeyReleaseStopsAtOnceAndAKeyPressDoesNot) {
 TEST_F(CrossFadeTest, RequestToQuitStopsTheFade) {
     AppState.quitRequested = 1;
     EXPECT_FALSE(crossFade(nullptr, &a, 1000));
+}
+
+class IntroTest : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_DISPLAY();
+        resetGLState();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        FontStyles[FontMenuBig].font = QV_DATA_DIR "/DejaVuSans-Bold.ttf";
+        const float colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int i = 0; i < 3; ++i)
+            for (int c = 0; c < 3; ++c) LogoColours[i][c] = colours[i][c];
+    }
+    void TearDown() override { Materials.clearAll(); }
+};
+
+// A key released before the intro starts ends the logo after its first frame (the word seen
+// from close by, two turns to go); the test's working directory has no pictures, so the intro
+// ends there. Faces are tinted red and bevels green: every lit pixel comes from one spot texture.
+TEST_F(IntroTest, FirstFrameShowsTheLogoInTheColoursOfItsObjects) {
+    SDL_Event event = {};
+    event.type = SDL_KEYUP;
+    event.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&event);
+    ASSERT_TRUE(playIntro());
+    int lit = 0, red = 0, green = 0, mixed = 0;
+    std::vector<unsigned char> frame = readFrame(320, 240);
+    for (size_t i = 0; i < frame.size(); i += 3) {
+        int c[3] = {frame[i], frame[i + 1], frame[i + 2]};
+        int top = std::max(c[0], std::max(c[1], c[2]));
+        if (top < 40) continue;
+        ++lit;
+        int low = std::min(c[0], std::min(c[1], c[2])), middle = c[0] + c[1] + c[2] - top - low;
+        if (middle - low > 3) ++mixed;
+        else if (c[0] == top && top > middle + 40) ++red;
+        else if (c[1] == top && top > middle + 40) ++green;
+    }
+    EXPECT_GT(lit, 320 * 240 / 5);
+    EXPECT_GT(red, lit / 4);
+    EXPECT_GT(green, 200);
+    EXPECT_EQ(mixed, 0);
+}
+
+// Objects and textures go; the three materials stay in the library, held by nothing else.
+TEST_F(IntroTest, LeavesOnlyTheThreeLogoMaterials) {
+    uint32_t before = Materials.count();
+    AppState.quitRequested = 1;
+    ASSERT_TRUE(playIntro());
+    AppState.quitRequested = 0;
+    EXPECT_EQ(Materials.count(), before + 3);
+    for (const char* name : {"LOGO1", "LOGO2", "LOGO3"}) {
+        Material* m = Materials.find(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->refCount, 1u) << name;
+        EXPECT_EQ(m->envTexture, nullptr) << name;
+        EXPECT_FLOAT_EQ(m->ambient[0], 0.2f);
+        EXPECT_FLOAT_EQ(m->diffuse[2], 1.0f);
+    }
 }
 
 }  // namespace
