@@ -93,7 +93,8 @@ def text_pixels(shot, box):
 
 
 def same_text(a, b):
-    return len(a ^ b) <= 4
+    # Glyph edges blend with the turning sky behind the HUD: a few pixels flip from frame to frame.
+    return len(a ^ b) <= 15
 
 
 def span(points):
