@@ -56,11 +56,11 @@ Outline offsetOutline(const Outline& o, float distance) {
     return out;
 }
 
-void buildBevelledPrism(const Outline& base, const PrismSpec& spec, MeshBuilder& sides, MeshBuilder& caps) {
-    Outline outer = offsetOutline(base, spec.grow);
-    Outline inset = offsetOutline(base, spec.grow - spec.bevel);
+void buildBevelledPrism(const Outline& base, const PrismShape& shape, MeshBuilder& sides, MeshBuilder& caps) {
+    Outline outer = offsetOutline(base, shape.grow);
+    Outline inset = offsetOutline(base, shape.grow - shape.bevel);
     size_t n = base.points.size();
-    float shoulder = spec.top - spec.bevel, s = spec.uvScale;
+    float shoulder = shape.top - shape.bevel, s = shape.uvScale;
     const Vec3 up = {0, 1, 0};
     for (size_t i = 0; i < n; ++i) {
         if (base.open[i]) continue;
@@ -69,39 +69,39 @@ void buildBevelledPrism(const Outline& base, const PrismSpec& spec, MeshBuilder&
         Vec2 direction = {base.points[j].u - base.points[i].u, base.points[j].v - base.points[i].v};
         Vec3 out = {normal.u, 0, normal.v};
         float ua = along(outer.points[i], direction) * s, ub = along(outer.points[j], direction) * s;
-        if (shoulder > spec.bottom)
-            sides.quad(at(outer.points[i], spec.bottom), at(outer.points[j], spec.bottom), at(outer.points[j], shoulder),
-                       at(outer.points[i], shoulder), {ua, 1 - spec.bottom * s}, {ub, 1 - spec.bottom * s},
+        if (shoulder > shape.bottom)
+            sides.quad(at(outer.points[i], shape.bottom), at(outer.points[j], shape.bottom), at(outer.points[j], shoulder),
+                       at(outer.points[i], shoulder), {ua, 1 - shape.bottom * s}, {ub, 1 - shape.bottom * s},
                        {ub, 1 - shoulder * s}, {ua, 1 - shoulder * s}, out);
-        if (spec.bevel > 0) {
+        if (shape.bevel > 0) {
             float ia = along(inset.points[i], direction) * s, ib = along(inset.points[j], direction) * s;
-            float slant = spec.bevel * 1.4142f * s;
-            caps.quad(at(outer.points[i], shoulder), at(outer.points[j], shoulder), at(inset.points[j], spec.top),
-                      at(inset.points[i], spec.top), {ua, 0}, {ub, 0}, {ib, slant}, {ia, slant}, out + up);
+            float slant = shape.bevel * 1.4142f * s;
+            caps.quad(at(outer.points[i], shoulder), at(outer.points[j], shoulder), at(inset.points[j], shape.top),
+                      at(inset.points[i], shape.top), {ua, 0}, {ub, 0}, {ib, slant}, {ia, slant}, out + up);
         }
     }
     auto topUv = [s](Vec2 p) { return Vec2{p.u * s, p.v * s}; };
-    if (spec.topKind == PrismTop::Fan) {
+    if (shape.topKind == PrismTop::Fan) {
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
-            caps.triangle(at(spec.centre, spec.top), at(inset.points[i], spec.top), at(inset.points[j], spec.top),
-                          topUv(spec.centre), topUv(inset.points[i]), topUv(inset.points[j]), up);
+            caps.triangle(at(shape.centre, shape.top), at(inset.points[i], shape.top), at(inset.points[j], shape.top),
+                          topUv(shape.centre), topUv(inset.points[i]), topUv(inset.points[j]), up);
         }
-    } else if (spec.topKind == PrismTop::Ring) {
-        Outline inner = offsetOutline(base, spec.innerGrow);
+    } else if (shape.topKind == PrismTop::Ring) {
+        Outline inner = offsetOutline(base, shape.innerGrow);
         for (size_t i = 0; i < n; ++i) {
             if (base.open[i]) continue;
             size_t j = (i + 1) % n;
-            caps.quad(at(inset.points[i], spec.top), at(inset.points[j], spec.top), at(inner.points[j], spec.top),
-                      at(inner.points[i], spec.top), topUv(inset.points[i]), topUv(inset.points[j]),
+            caps.quad(at(inset.points[i], shape.top), at(inset.points[j], shape.top), at(inner.points[j], shape.top),
+                      at(inner.points[i], shape.top), topUv(inset.points[i]), topUv(inset.points[j]),
                       topUv(inner.points[j]), topUv(inner.points[i]), up);
         }
     }
-    if (spec.bottomFace) {
+    if (shape.bottomFace) {
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
-            caps.triangle(at(spec.centre, spec.bottom), at(outer.points[i], spec.bottom), at(outer.points[j], spec.bottom),
-                          topUv(spec.centre), topUv(outer.points[i]), topUv(outer.points[j]), {0, -1, 0});
+            caps.triangle(at(shape.centre, shape.bottom), at(outer.points[i], shape.bottom), at(outer.points[j], shape.bottom),
+                          topUv(shape.centre), topUv(outer.points[i]), topUv(outer.points[j]), {0, -1, 0});
         }
     }
 }

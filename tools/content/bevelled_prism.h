@@ -26,7 +26,7 @@ enum class PrismTop {
     None,   // no top
 };
 
-struct PrismSpec {
+struct PrismShape {
     float grow = 0;      // closed edges of the base outline moved outward by this
     float bottom = 0;    // y of the lower end of the sides
     float top = 1;       // y of the top face
@@ -41,4 +41,4 @@ struct PrismSpec {
 // Adds the sides to `sides` and the chamfers and top (and bottom) to `caps`. Sides map u along
 // the edge's own axis in world units (so neighbouring pieces line up) and v = height; the top
 // maps (x, z).
-void buildBevelledPrism(const Outline& base, const PrismSpec& spec, MeshBuilder& sides, MeshBuilder& caps);
+void buildBevelledPrism(const Outline& base, const PrismShape& shape, MeshBuilder& sides, MeshBuilder& caps);

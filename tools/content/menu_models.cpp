@@ -118,13 +118,13 @@ Outline barOutline(float halfLength) {
 }
 
 void appendBar(float halfLength, float centreY, const LogoLayout& layout, MeshBuilder& out) {
-    PrismSpec spec;
-    spec.bottom = 0;
-    spec.top = layout.barDepth / 2;
-    spec.bevel = 0.03f;
-    spec.topKind = PrismTop::Fan;
+    PrismShape shape;
+    shape.bottom = 0;
+    shape.top = layout.barDepth / 2;
+    shape.bevel = 0.03f;
+    shape.topKind = PrismTop::Fan;
     MeshBuilder upper, lower;
-    buildBevelledPrism(barOutline(halfLength), spec, upper, upper);
+    buildBevelledPrism(barOutline(halfLength), shape, upper, upper);
     lower = upper;
     lower.mirrorY();
     upper.append(lower);

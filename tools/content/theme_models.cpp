@@ -29,14 +29,14 @@ Outline arrowOutline(const ArrowShape& s) {
 
 ModelFileWriter arrowModel(const ArrowShape& s, const std::string& material) {
     // The upper half as a bevelled prism from the middle plane, the lower half its mirror image.
-    PrismSpec spec;
-    spec.bottom = 0;
-    spec.top = s.halfThickness;
-    spec.bevel = s.bevel;
-    spec.topKind = PrismTop::Fan;
-    spec.centre = {-s.length / 2 + s.headLength * 0.75f, 0};
+    PrismShape shape;
+    shape.bottom = 0;
+    shape.top = s.halfThickness;
+    shape.bevel = s.bevel;
+    shape.topKind = PrismTop::Fan;
+    shape.centre = {-s.length / 2 + s.headLength * 0.75f, 0};
     MeshBuilder upper, lower;
-    buildBevelledPrism(arrowOutline(s), spec, upper, upper);
+    buildBevelledPrism(arrowOutline(s), shape, upper, upper);
     lower = upper;
     lower.mirrorY();
     upper.append(lower);

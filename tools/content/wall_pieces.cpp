@@ -92,7 +92,7 @@ ModelFileWriter wallPiece(unsigned arms, const WallStyle& style) {
     Outline base = footprint(arms, pillar, style.armHalf);
     MeshBuilder stone, trim;
 
-    PrismSpec plinth;
+    PrismShape plinth;
     plinth.grow = style.plinthGrow;
     plinth.bottom = 0;
     plinth.top = style.plinthHeight;
@@ -104,7 +104,7 @@ ModelFileWriter wallPiece(unsigned arms, const WallStyle& style) {
     // The body's top is a ledge around the coping, which stands on the outline shrunk by the
     // chamfer and the ledge: every face is on the outside.
     float copingInset = -(style.bevel + style.copingLedge);
-    PrismSpec body;
+    PrismShape body;
     body.bottom = style.plinthHeight;
     body.top = style.height;
     body.bevel = style.bevel;
@@ -112,7 +112,7 @@ ModelFileWriter wallPiece(unsigned arms, const WallStyle& style) {
     body.innerGrow = copingInset;
     buildBevelledPrism(base, body, stone, trim);
 
-    PrismSpec coping;
+    PrismShape coping;
     coping.bottom = style.height;
     coping.top = style.height + style.copingHeight;
     coping.bevel = style.copingBevel;
