@@ -63,25 +63,6 @@ void resetAppState() {
     AppState.showWordList = 1;
 }
 
-void applyLightSetup() {
-    const GLfloat modelAmbient[] = {0.5f, 0.5f, 0.5f, 1};
-    const GLfloat black[] = {0, 0, 0, 1};
-    const GLfloat white[] = {1, 1, 1, 1};
-    const GLfloat light0Position[] = {2, 2, 2, 0};
-    const GLfloat light1Diffuse[] = {0.2f, 0.2f, 0.5f, 1};
-    const GLfloat light1Position[] = {-2, 1, 0, 0};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_NORMALIZE);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
-    glLightfv(GL_LIGHT1, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1Diffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
-    glClearColor(0, 0, 0, 1);
-}
 
 void startCameras() {
     PlayCamera = PlayCameraDefault;
@@ -156,7 +137,7 @@ bool openVideo(int width, int height) {
     Screen.zNear = 0.01f;
     Screen.zFar = 1000.0f;
     if (!openVideoMode(Screen, width, height, 0)) return false;
-    applyLightSetup();
+    applyDefaultLights();
     return true;
 }
 

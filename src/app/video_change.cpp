@@ -10,6 +10,7 @@
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "scene/board_scene.h"
+#include "scene/board_camera.h"
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "ui/style_fonts.h"
@@ -20,27 +21,6 @@ void noTexts() {}
 
 void callHook(void (*hook)()) {
     if (hook) hook();
-}
-
-// The lights every new context starts with (the same set-up as the first opening).
-void applyStartLights() {
-    const GLfloat modelAmbient[] = {0.5f, 0.5f, 0.5f, 1};
-    const GLfloat black[] = {0, 0, 0, 1};
-    const GLfloat white[] = {1, 1, 1, 1};
-    const GLfloat light0Position[] = {2, 2, 2, 0};
-    const GLfloat light1Diffuse[] = {0.2f, 0.2f, 0.5f, 1};
-    const GLfloat light1Position[] = {-2, 1, 0, 0};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_NORMALIZE);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
-    glLightfv(GL_LIGHT1, GL_AMBIENT, black);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1Diffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
-    glClearColor(0, 0, 0, 1);
 }
 
 // Everything that holds names of the current context lets go of them while it still lives.
@@ -74,7 +54,7 @@ bool reopenVideo(int width, int height) {
     Screen.zNear = 0.01f;
     Screen.zFar = 1000.0f;
     if (!reopenVideoMode(Screen, width, height, 0)) return false;
-    applyStartLights();
+    applyDefaultLights();
     return true;
 }
 

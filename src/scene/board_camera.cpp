@@ -36,3 +36,23 @@ void setMenuLight() {
     glEnable(GL_LIGHT0);
     glDisable(GL_LIGHT1);
 }
+
+void applyDefaultLights() {
+    const GLfloat modelAmbient[] = {0.5f, 0.5f, 0.5f, 1};
+    const GLfloat black[] = {0, 0, 0, 1};
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat light0Position[] = {2, 2, 2, 0};
+    const GLfloat light1Diffuse[] = {0.2f, 0.2f, 0.5f, 1};
+    const GLfloat light1Position[] = {-2, 1, 0, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_NORMALIZE);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_POSITION, light0Position);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1Diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
+    glClearColor(0, 0, 0, 1);
+}

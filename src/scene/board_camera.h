@@ -8,5 +8,8 @@ void setBoardCamera(float yaw, float pitch, float distance);
 // The active camera pose (AppState.camera) with the theme's lights.
 void applyActiveCamera();
 void setMenuCamera();
+// The lights every new GL context starts with: two directional lights, a grey ambient, clear
+// colour black.
+void applyDefaultLights();
 // One white directional light from the viewer for the menus; light 1 off.
 void setMenuLight();
