@@ -9,11 +9,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/frame_clock.h"
-#include "app/logging.h"
+#include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
+#include "app/base/logging.h"
+#include "app/base/settings.h"
 #include "app/screen_flow.h"
-#include "app/settings.h"
+#include "app/shutdown.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
@@ -141,19 +142,6 @@ bool openVideo(int width, int height) {
     return true;
 }
 
-void applyMenuOption(int v) {
-    int previousSet = Config.langLevel;
-    if (!applyOptionValue(v, AppState.pendingWidth, AppState.pendingHeight)) return;
-    if (Config.langLevel != previousSet) {
-        int chosen = Config.langLevel;
-        Config.langLevel = previousSet;
-        switchLevelSet(chosen);
-    }
-    if (v >= 31 && v <= 33) AppState.difficulty = Config.difficulty;
-    if (v == 90 || v == 91) setMusicEnabled(Config.music);
-    if (v == 92 || v == 93) setSoundEnabled(Config.sound);
-}
-
 bool initApplication() {
     readGamePath();
     makeGameDirectories();
@@ -233,25 +221,6 @@ void runMainLoop() {
         }
     }
     stopMusic();
-}
-
-void shutdownApplication() {
-    doneFreeType();
-    deletePlayTexts();
-    releaseMenuTexts();
-    saveScores();
-    writeSettings();
-    freeScores();
-    unloadTheme();
-    releaseLevelFade();
-    closePlayFonts();
-    closeStyleFonts();
-    unloadMenuScene();
-    clearLevelSet();
-    shutdownSound();
-    releaseSelectionTexture();
-    freeMenus();
-    if (Screen.ready) closeVideoMode(Screen);
 }
 
 int runProgram(int argc, char** argv) {

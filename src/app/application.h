@@ -10,11 +10,6 @@ int runProgram(int argc, char** argv);
 bool initApplication();
 // Runs frames until the player has quit and the fade-out has finished.
 void runMainLoop();
-// Releases everything in order and writes config.ini; safe after a partial start-up.
-void shutdownApplication();
 
 // Sets the projection constants, opens the GL video mode and applies the light set-up.
 bool openVideo(int width, int height);
-// Applies the options-menu value `v`: the setting, and the music, sound and level-set
-// changes that go with it.
-void applyMenuOption(int v);

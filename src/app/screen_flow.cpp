@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/application.h"
-#include "app/frame_clock.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
+#include "app/base/settings.h"
+#include "app/shutdown.h"
 #include "app/video_change.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
@@ -180,12 +180,6 @@ void replayNextMove() {
 
 }  // namespace
 
-[[noreturn]] void exitAfterShutdown(int code) {
-    shutdownApplication();
-    SDL_Quit();
-    quitText();
-    std::exit(code);
-}
 
 namespace {
 
@@ -238,6 +232,19 @@ void startGame(int level, bool withMusic) {
         crossFadeMusic(1);
     }
     levelStartScreen();
+}
+
+void applyMenuOption(int v) {
+    int previousSet = Config.langLevel;
+    if (!applyOptionValue(v, AppState.pendingWidth, AppState.pendingHeight)) return;
+    if (Config.langLevel != previousSet) {
+        int chosen = Config.langLevel;
+        Config.langLevel = previousSet;
+        switchLevelSet(chosen);
+    }
+    if (v >= 31 && v <= 33) AppState.difficulty = Config.difficulty;
+    if (v == 90 || v == 91) setMusicEnabled(Config.music);
+    if (v == 92 || v == 93) setSoundEnabled(Config.sound);
 }
 
 void handleMenuAction() {

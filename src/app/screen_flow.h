@@ -23,5 +23,6 @@ extern void (*CreditsScreen)();
 extern int (*CodeEntryScreen)();
 extern void (*SlotScreen)(int save);
 extern bool (*ResolutionChange)(int width, int height);
-// Ends the program from inside a screen after an orderly shutdown.
-[[noreturn]] void exitAfterShutdown(int code);
+// Applies the options-menu value `v`: the setting, and the music, sound and level-set
+// changes that go with it.
+void applyMenuOption(int v);

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
-#include "scene/board_scene.h"
 #include "scene/board_camera.h"
+#include "scene/board_scene.h"
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "ui/style_fonts.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/file_access.h"
+#include "app/base/file_access.h"
 #include "engine/gl_screen.h"
 
 namespace {

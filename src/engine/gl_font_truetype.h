@@ -4,9 +4,9 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
-#include "app/settings.h"
-#include "app/wide_string.h"
-#include "app/zev_list.h"
+#include "app/base/settings.h"
+#include "app/base/wide_string.h"
+#include "app/base/zev_list.h"
 #include "engine/gl_name.h"
 
 // Side of an atlas page in texels.

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/file_access.h"
+#include "app/base/file_access.h"
 
 int MipmapTextures = 0;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/zev_list.h"
+#include "app/base/zev_list.h"
 #include "engine/gl_texture.h"
 
 // MaterialFlags bits (0x01 is not used).

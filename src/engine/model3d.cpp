@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_access.h"
+#include "app/base/file_access.h"
 
 char ModelDirectory[1024];
 char TextureDirectory[1024];

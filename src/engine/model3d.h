@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/zev_list.h"
+#include "app/base/zev_list.h"
 #include "engine/gl_name.h"
 #include "engine/material.h"
 

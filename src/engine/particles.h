@@ -1,6 +1,6 @@
 // Particles: emitters of short-lived, camera-facing textured billboards.
 #pragma once
-#include "app/zev_list.h"
+#include "app/base/zev_list.h"
 #include "engine/gl_texture.h"
 
 // One particle. Steps are per frame step (1/60 s).

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/file_access.h"
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/file_access.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "game/binary_io.h"
 
 LevelSetRecord LevelSet;

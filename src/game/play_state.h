@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 const float CellSize = 0.0625f;  // world size of one grid cell
 

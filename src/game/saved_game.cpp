@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "game/binary_io.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"

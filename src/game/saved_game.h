@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "app/wide_string.h"
+#include "app/base/wide_string.h"
 
 const int SaveSlots = 10;
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "game/binary_io.h"
 
 ScoreEntry* ScoreTable = nullptr;

@@ -1,7 +1,7 @@
 // The cameras and lights every screen shares: the orbit or free board camera, the menu camera
 // and the menu's single light.
 #pragma once
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 // Modelview for a board seen from (yaw, pitch) at `distance`; free camera mode adds the pan.
 void setBoardCamera(float yaw, float pitch, float distance);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
 #include "engine/material.h"
 #include "engine/particles.h"
 #include "engine/render_paths.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/zev_list.h"
+#include "app/base/zev_list.h"
 
 // One input or output vertex: a position and four values carried through unchanged.
 struct TriVertex {

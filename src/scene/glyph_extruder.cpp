@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/file_access.h"
+#include "app/base/file_access.h"
 #include "scene/cap_triangulator.h"
 
 namespace {

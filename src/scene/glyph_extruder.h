@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/zev_list.h"
+#include "app/base/zev_list.h"
 #include "engine/model3d.h"
 
 struct SDL_RWops;

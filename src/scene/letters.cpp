@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "engine/gl_texture.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/file_access.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/file_access.h"
+#include "app/base/settings.h"
 #include "engine/gl_screen.h"
 #include "engine/render_paths.h"
 #include "scene/letters.h"

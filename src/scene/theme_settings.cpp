@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/config_file.h"
+#include "app/base/config_file.h"
 
 ThemeSettings Theme;
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "app/file_access.h"
-#include "app/logging.h"
+#include "app/base/file_access.h"
+#include "app/base/logging.h"
 #include "sound/sdl_mikmod.h"
 
 ZevModule::~ZevModule() {

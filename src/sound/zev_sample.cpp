@@ -3,8 +3,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/file_access.h"
-#include "app/logging.h"
+#include "app/base/file_access.h"
+#include "app/base/logging.h"
 #include "sound/sdl_mikmod.h"
 
 ZevSample::~ZevSample() {

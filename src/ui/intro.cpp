@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/file_access.h"
-#include "app/frame_clock.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/file_access.h"
+#include "app/base/frame_clock.h"
+#include "app/base/settings.h"
 #include "engine/gl_bitmap2d.h"
 #include "engine/gl_screen.h"
 #include "engine/material.h"

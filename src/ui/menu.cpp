@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
-#include "app/app_state.h"
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "scene/menu_scene.h"

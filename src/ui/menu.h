@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/wide_string.h"
+#include "app/base/wide_string.h"
 
 enum MenuItemKind : int { MenuAction = 0, MenuSubmenu = 1, MenuOption = 2 };
 enum MenuResult : int { MenuBack = -1, MenuNone = 0, MenuMoved = 1, MenuActivated = 2, MenuOptionChanged = 3, MenuIgnored = 4 };

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/frame_clock.h"
-#include "app/game_texts.h"
-#include "app/language_table.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
+#include "app/base/game_texts.h"
+#include "app/base/language_table.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/frame_clock.h"
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/score_table.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/wide_string.h"
+#include "app/base/wide_string.h"
 #include "game/saved_game.h"
 
 // The load screen, over the board when a game runs and over the menu scene otherwise. Choosing

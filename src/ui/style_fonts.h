@@ -1,6 +1,6 @@
 // The nine text styles of data/font.ini opened as fonts, shared by every screen.
 #pragma once
-#include "app/settings.h"
+#include "app/base/settings.h"
 
 class GLFontTrueType;
 

@@ -1,10 +1,10 @@
 // The settings files: config.ini line rules, the INI reader, settings defaults and write-back.
 #include <gtest/gtest.h>
 
-#include "app/config_file.h"
-#include "app/ini_file.h"
-#include "app/logging.h"
-#include "app/settings.h"
+#include "app/base/config_file.h"
+#include "app/base/ini_file.h"
+#include "app/base/logging.h"
+#include "app/base/settings.h"
 #include "temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <minizip/zip.h>
 #include <sys/stat.h>
 
-#include "app/file_access.h"
+#include "app/base/file_access.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The frame clock's low-pass filter, driven by a fake tick source.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/frame_clock.h"
+#include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
 
 namespace {
 

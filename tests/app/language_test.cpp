@@ -1,9 +1,9 @@
 // The UTF-16 language table and the start-up step that reads settings, texts and styles.
 #include <gtest/gtest.h>
 
-#include "app/game_texts.h"
-#include "app/language_table.h"
-#include "app/settings.h"
+#include "app/base/game_texts.h"
+#include "app/base/language_table.h"
+#include "app/base/settings.h"
 #include "temp_dir.h"
 
 std::string utf16File(const std::string& utf8) {

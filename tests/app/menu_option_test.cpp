@@ -2,10 +2,10 @@
 // level set reloaded only when it changes.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/application.h"
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
+#include "app/screen_flow.h"
 #include "temp_dir.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/application.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
 #include "app/video_change.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/config_file.h"
+#include "app/base/config_file.h"
 #include "content_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 #include "game/board_rules.h"
 #include "game_fixture.h"
 

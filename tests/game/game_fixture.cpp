@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/settings.h"
-#include "app/wide_string.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
+#include "app/base/wide_string.h"
 #include "game/board.h"
 #include "game/board_items.h"
 #include "game/play_hooks.h"

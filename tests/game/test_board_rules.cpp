@@ -2,8 +2,8 @@
 // scramble's backward slides, fixed letters, word detection, undo and replay.
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"
 #include "game_fixture.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "game/binary_io.h"
 #include "game/level_file.h"
 #include "game_fixture.h"

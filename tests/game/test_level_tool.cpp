@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 #include "game/binary_io.h"
 #include "game/board_rules.h"
 #include "game_fixture.h"

@@ -2,8 +2,8 @@
 // the six levels, selection, the word-list toggle, and a solved level reaching the records.
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"
 #include "game/play_hooks.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"
 #include "game_fixture.h"

@@ -2,9 +2,9 @@
 // slot files that must leave the running game untouched.
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "game/binary_io.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"

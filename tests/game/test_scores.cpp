@@ -2,7 +2,7 @@
 // most 20 characters, and a score file that cannot be written.
 #include <cstring>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "game/binary_io.h"
 #include "game/score_table.h"
 #include "game_fixture.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/frame_clock.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
+#include "app/base/settings.h"
 #include "engine/gl_bitmap2d.h"
 #include "engine/material.h"
 #include "gl_test_window.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "board_fixture.h"
 #include "game/board.h"
 #include "gl_test_window.h"

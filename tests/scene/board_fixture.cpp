@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 #include "engine/gl_font_truetype.h"
 #include "game/board_rules.h"
 #include "game/level_file.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"

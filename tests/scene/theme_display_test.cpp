@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "app/settings.h"
+#include "app/base/settings.h"
+#include "board_fixture.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/render_paths.h"
 #include "game/level_file.h"
-#include "board_fixture.h"
 #include "gl_test_window.h"
 #include "scene/letters.h"
 #include "scene/menu_scene.h"

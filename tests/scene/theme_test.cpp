@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/logging.h"
+#include "app/base/logging.h"
 #include "scene/letters.h"
 #include "scene/theme.h"
 #include "scene/theme_settings.h"

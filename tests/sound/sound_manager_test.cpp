@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logging.h"
+#include "app/base/logging.h"
 #include "sound/sdl_mikmod.h"
 #include "sound/sound_manager.h"
 #include "sound/zev_module.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/game_texts.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/game_texts.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/board_items.h"

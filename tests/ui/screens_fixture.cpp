@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/settings.h"
+#include "app/base/app_state.h"
+#include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/board.h"

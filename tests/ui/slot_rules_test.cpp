@@ -2,7 +2,7 @@
 // labels made from the slot headers, which rows can be chosen, and what each event does.
 #include <gtest/gtest.h>
 
-#include "app/game_texts.h"
+#include "app/base/game_texts.h"
 #include "ui/slot_screens.h"
 
 namespace {

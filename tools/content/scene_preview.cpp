@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/config_file.h"
+#include "app/base/config_file.h"
 #include "engine/gl_screen.h"
 #include "engine/model3d.h"
 #include "engine/render_paths.h"

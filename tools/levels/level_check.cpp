@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/wide_string.h"
+#include "app/base/app_state.h"
+#include "app/base/wide_string.h"
 #include "game/board_rules.h"
 #include "level_source.h"
 

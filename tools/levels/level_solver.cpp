@@ -9,7 +9,7 @@
 #include <cstring>
 #include <queue>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 #include "game/board_rules.h"
 
 namespace {

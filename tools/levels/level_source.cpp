@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "app/app_state.h"
-#include "app/wide_string.h"
+#include "app/base/app_state.h"
+#include "app/base/wide_string.h"
 #include "game/board_rules.h"
 
 namespace {

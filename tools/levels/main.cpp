@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/app_state.h"
+#include "app/base/wide_string.h"
 #include "game/binary_io.h"
-#include "app/app_state.h"
-#include "app/wide_string.h"
 #include "game/board_rules.h"
 #include "level_solver.h"
 #include "level_source.h"

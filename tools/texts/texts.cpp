@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_texts.h"
-#include "app/language_table.h"
-#include "app/wide_string.h"
+#include "app/base/game_texts.h"
+#include "app/base/language_table.h"
+#include "app/base/wide_string.h"
 
 namespace {
 

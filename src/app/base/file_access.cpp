@@ -1,5 +1,5 @@
 // Plain and zip-archive data paths, with the loose-file override and a private temporary file.
-#include "app/file_access.h"
+#include "app/base/file_access.h"
 
 #include <SDL/SDL.h>
 #include <minizip/unzip.h>

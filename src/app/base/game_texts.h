@@ -1,7 +1,7 @@
 // The fixed texts of the interface, copied out of the language file at start-up, and the
 // names and files of the level sets.
 #pragma once
-#include "app/wide_string.h"
+#include "app/base/wide_string.h"
 
 #define QV_TEXT_KEYS(X)                                                                          \
     X(Game) X(Options) X(HighScores) X(About) X(Quit) X(Play) X(Load) X(Save) X(Back)             \

@@ -1,9 +1,9 @@
 // Frame clock shared by the main loop and every modal screen.
-#include "app/frame_clock.h"
+#include "app/base/frame_clock.h"
 
 #include <SDL/SDL.h>
 
-#include "app/app_state.h"
+#include "app/base/app_state.h"
 
 AppStateRecord AppState;
 CameraPose PlayCamera = PlayCameraDefault;

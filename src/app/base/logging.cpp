@@ -1,5 +1,5 @@
 // Start-up log, fatal error reporter and diagnostics.
-#include "app/logging.h"
+#include "app/base/logging.h"
 
 #include <cstdarg>
 #include <cstdio>

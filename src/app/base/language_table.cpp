@@ -1,5 +1,5 @@
 // UTF-16 line files and the language table.
-#include "app/language_table.h"
+#include "app/base/language_table.h"
 
 namespace {
 const size_t MaxLineUnits = 2047;

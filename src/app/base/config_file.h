@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "app/zev_list.h"
+#include "app/base/zev_list.h"
 
 class ZevConfigFile {
 public:

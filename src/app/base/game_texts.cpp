@@ -1,5 +1,5 @@
 // Storage of the interface texts and the level-set slots.
-#include "app/game_texts.h"
+#include "app/base/game_texts.h"
 
 namespace {
 const char* const TextKeys[TextCount] = {

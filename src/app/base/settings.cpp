@@ -1,5 +1,5 @@
 // Reading and writing the settings, the language texts, the text styles and the game directory.
-#include "app/settings.h"
+#include "app/base/settings.h"
 
 #include <sys/stat.h>
 
@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/file_access.h"
-#include "app/game_texts.h"
-#include "app/ini_file.h"
-#include "app/language_table.h"
+#include "app/base/file_access.h"
+#include "app/base/game_texts.h"
+#include "app/base/ini_file.h"
+#include "app/base/language_table.h"
 
 Settings Config;
 ZevConfigFile ConfigFile;

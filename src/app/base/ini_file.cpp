@@ -1,5 +1,5 @@
 // INI reader standing in for the Windows profile functions.
-#include "app/ini_file.h"
+#include "app/base/ini_file.h"
 
 #include <strings.h>
 

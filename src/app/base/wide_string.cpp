@@ -1,5 +1,5 @@
 // UTF-16 strings and the UTF-8 conversions used by tools, logs and the text renderer.
-#include "app/wide_string.h"
+#include "app/base/wide_string.h"
 
 std::string WideString::utf8() const { return utf16ToUtf8(text_); }
 

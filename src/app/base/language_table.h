@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/wide_string.h"
-#include "app/zev_list.h"
+#include "app/base/wide_string.h"
+#include "app/base/zev_list.h"
 
 struct UnicodeTextFile {
     std::string path;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "app/config_file.h"
+#include "app/base/config_file.h"
 
 struct Settings {
     int width = 640;

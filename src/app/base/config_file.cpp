@@ -1,12 +1,12 @@
 // ZevConfigFile: line rules of the settings files.
-#include "app/config_file.h"
+#include "app/base/config_file.h"
 
 #include <strings.h>
 
 #include <cstdio>
 
-#include "app/file_access.h"
-#include "app/logging.h"
+#include "app/base/file_access.h"
+#include "app/base/logging.h"
 
 namespace {
 
