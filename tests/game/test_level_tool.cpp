@@ -9,7 +9,7 @@
 #include "game/binary_io.h"
 #include "game/board_rules.h"
 #include "game_fixture.h"
-#include "level_solver.h"
+#include "game/level_solver.h"
 
 namespace {
 

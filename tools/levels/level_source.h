@@ -1,8 +1,9 @@
-// The readable level source format (UTF-8 text) and the checks a shipped level set must pass.
+// The readable level source format (UTF-8 text).
 #pragma once
 #include <string>
 #include <vector>
 
+#include "game/level_check.h"
 #include "game/level_file.h"
 
 // Fills `level`'s size, cells and letters from grid rows: '#' wall, '.' floor, a capital
@@ -17,12 +18,4 @@ bool parseLevelSource(const std::string& text, LevelSetRecord& set, std::string&
 // Prints `set` as a level source (with comments showing sizes and wall piece codes), so that
 // building the printout gives the same level file back.
 std::string formatLevelSource(const LevelSetRecord& set);
-
-// Checks one level of a set for play: sizes, words standing in the solved layout under every
-// transform, no word formed elsewhere, a scramble that never starts with a word formed.
-// False with `error` set on the first fault.
-bool checkLevel(const LevelSetRecord& set, int index, std::string& error);
-// Checks a whole set: at least six levels, each level, codes of five capital letters that
-// no earlier code in `seenCodes` uses (the set's codes are added to it).
-bool checkLevelSet(const LevelSetRecord& set, std::vector<std::string>& seenCodes, std::string& error);
 

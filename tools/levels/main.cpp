@@ -12,7 +12,7 @@
 #include "app/base/wide_string.h"
 #include "game/binary_io.h"
 #include "game/board_rules.h"
-#include "level_solver.h"
+#include "game/level_solver.h"
 #include "level_source.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // The level solver: best-first search over block positions with the game's own slides, and
 // the per-level figures (solution lengths over seeded starts) that judge a level set.
-#include "level_solver.h"
+#include "game/level_solver.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <queue>
 
 #include "app/base/app_state.h"
@@ -375,9 +376,8 @@ public:
     Search(const SearchBoard& s, PositionStore& store, int weight, int den, int bound, long budget)
         : s_(s), store_(store), weight_(weight), den_(den), bound_(bound), budget_(budget), blocks_(blockCount(s)) {}
 
-    // The goal node or -1; `exhausted` tells whether the search ran out of positions (rather
-    // than out of budget).
-    int run(bool& exhausted) {
+    // Starts the search at the position of `s`; false when it ends there (no start fits).
+    bool start() {
         store_.reset(blocks_, budget_);
         tables_.occupant.assign(s_.n, 0);
         tables_.reach.assign(static_cast<size_t>(blocks_) * ReachSlots, 0);
@@ -386,25 +386,43 @@ public:
         child_.resize(blocks_);
         markOccupants();
         Estimate e = estimate(s_, pos_.data(), tables_, withLower());
-        exhausted = true;
-        if (e.lower >= Impossible || e.guide >= Impossible || e.lower >= bound_) return -1;
+        goal_ = -1;
+        exhausted_ = true;
+        ended_ = true;
+        if (e.lower >= Impossible || e.guide >= Impossible || e.lower >= bound_) return false;
         uint64_t hash = 0;
         for (int b = 0; b < blocks_; ++b) hash ^= s_.zobrist[s_.blockLetter[b] * s_.n + pos_[b]];
         size_t slot;
         store_.find(hash, pos_.data(), slot);
         push(store_.add(Node{hash, -1, 0, e.lower, e.guide, 0, 0}, pos_.data(), slot));
-        while (!open_.empty()) {
+        ended_ = false;
+        return true;
+    }
+    // Expands at most `limit` positions; true once the search has ended. Then goal() is the
+    // goal node or -1, and exhausted() tells whether it ran out of positions (rather than out
+    // of budget).
+    bool advance(long limit) {
+        for (long done = 0; !ended_ && done < limit; ++done) {
+            if (open_.empty()) return ended_ = true;
             QueueEntry top = open_.top();
             open_.pop();
             const Node& node = store_.nodes[top.node];
             if (node.g != top.g) continue;  // reached by fewer moves since
             if (!weight_ && node.g + node.lower >= bound_) continue;
             std::copy(store_.state(top.node), store_.state(top.node) + blocks_, pos_.begin());
-            if (isSolved(s_, pos_.data())) return top.node;
-            if (!expand(top.node)) return exhausted = false, -1;
+            if (isSolved(s_, pos_.data())) {
+                goal_ = top.node;
+                return ended_ = true;
+            }
+            if (!expand(top.node)) {
+                exhausted_ = false;
+                return ended_ = true;
+            }
         }
-        return -1;
+        return ended_ || open_.empty() ? (ended_ = true) : false;
     }
+    int goal() const { return goal_; }
+    bool exhausted() const { return exhausted_; }
 
 private:
     // Once a solution is known, the lower bound cuts off what cannot beat it.
@@ -463,11 +481,9 @@ private:
     EstimateTables tables_;
     std::vector<uint16_t> pos_, child_;
     std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<QueueEntry>> open_;
+    int goal_ = -1;
+    bool exhausted_ = true, ended_ = true;
 };
-
-int search(const SearchBoard& s, PositionStore& store, int weight, int den, int bound, long budget, bool& exhausted) {
-    return Search(s, store, weight, den, bound, budget).run(exhausted);
-}
 
 std::vector<SolverMove> pathTo(const SearchBoard& s, const PositionStore& store, int node) {
     std::vector<SolverMove> path;
@@ -500,56 +516,161 @@ bool replayPath(const std::vector<SolverMove>& path) {
 
 }  // namespace
 
-bool solveBoard(const SolverBudget& budget, SolveResult& result) {
-    static BoardRecord savedBoard;
-    savedBoard = Board;
-    UndoStackRecord savedUndo = UndoStack;
-    AppStateRecord savedApp = AppState;
-    result.moves = -1;
-    result.fewest = false;
-    result.positions = 0;
-    result.path.clear();
-    SearchBoard s;
-    buildSearchBoard(s);
+// The searches one after the other: guided searches from the most hurried to the most careful,
+// each cut off at the best length found so far (priority g x den + num x guide for the weight
+// num / den; the hurried ones may take a share of the budget each, so a misled one does not
+// starve the careful one, the last takes the rest), then the search for the fewest moves.
+struct SolverRun::State {
+    SolverBudget budget;
+    std::unique_ptr<BoardRecord> startBoard{new BoardRecord};
+    SearchBoard board;
     PositionStore store;
-    bool exhausted = false;
-    // Positions of a crowded board take more memory: keep the store under some 400 MB.
-    long memoryCap = 400000000L / (2L * blockCount(s) + 48);
-    long left = std::min(budget.positions, memoryCap);
-    long proveBudget = std::min(budget.provePositions, memoryCap);
-    if (s.letterCodes.size() > MaxSearchLetters) left = proveBudget = 0;
+    std::unique_ptr<Search> search;
+    SolveResult result;
+    int phase = 0;  // 0..3 guided searches, 4 the fewest moves, 5 ended
+    long left = 0, proveBudget = 0, memoryCap = 0;
     int bound = Impossible;
-    // Guided searches, from the most hurried to the most careful, each one cut off at the
-    // best length found so far: priority g x den + num x guide for the weight num / den.
-    // The hurried ones may take a share of the budget each (a misled one must not starve
-    // the careful one), the last takes the rest.
-    const int weights[4][3] = {{5, 1, 40}, {3, 1, 15}, {2, 1, 15}, {3, 2, 100}};
-    for (const auto& weight : weights) {
-        if (left <= 0) break;
-        long share = std::min(left, std::min(budget.positions, memoryCap) * weight[2] / 100);
-        int goal = search(s, store, weight[0], weight[1], bound, share, exhausted);
-        left -= static_cast<long>(store.nodes.size());
-        result.positions += static_cast<long>(store.nodes.size());
-        if (goal >= 0 && store.nodes[goal].g < bound) {
-            bound = store.nodes[goal].g;
-            result.path = pathTo(s, store, goal);
+    bool impossible = false;
+};
+
+namespace {
+
+const int GuidedPhases = 4;
+const int GuideWeights[GuidedPhases][3] = {{5, 1, 40}, {3, 1, 15}, {2, 1, 15}, {3, 2, 100}};
+
+}  // namespace
+
+SolverRun::SolverRun() : state_(new State) {}
+SolverRun::~SolverRun() = default;
+
+void SolverRun::begin(const SolverBudget& budget) {
+    State& st = *state_;
+    st.search.reset();
+    st.budget = budget;
+    *st.startBoard = Board;
+    st.board = SearchBoard();
+    buildSearchBoard(st.board);
+    st.result = SolveResult();
+    st.phase = 0;
+    st.bound = Impossible;
+    st.impossible = false;
+    // Positions of a crowded board take more memory: keep the store under some 400 MB.
+    st.memoryCap = 400000000L / (2L * blockCount(st.board) + 48);
+    st.left = std::min(budget.positions, st.memoryCap);
+    st.proveBudget = std::min(budget.provePositions, st.memoryCap);
+    if (st.board.letterCodes.size() > MaxSearchLetters) st.left = st.proveBudget = 0;
+}
+
+namespace {
+
+// Keeps the records a search or a replay writes into (the Board, the undo stack, the play
+// state) and puts them back when it goes out of scope.
+class PlayRecordsKept {
+public:
+    PlayRecordsKept() : undo_(UndoStack), app_(AppState) { *board_ = Board; }
+    ~PlayRecordsKept() {
+        Board = *board_;
+        UndoStack = undo_;
+        AppState = app_;
+    }
+
+private:
+    std::unique_ptr<BoardRecord> board_{new BoardRecord};
+    UndoStackRecord undo_;
+    AppStateRecord app_;
+};
+
+}  // namespace
+
+bool SolverRun::step(long expansions) {
+    State& st = *state_;
+    if (st.phase >= 5) return true;
+    // The search judges positions on the Board, which may hold anything between two slices.
+    PlayRecordsKept kept;
+    Board = *st.startBoard;
+    while (st.phase < 5) {
+        if (!st.search) {
+            if (!startPhase()) continue;
         }
-        if (!budget.improve && bound < Impossible) break;
+        if (!st.search->advance(expansions)) return false;
+        endPhase();
     }
-    if (budget.improve && proveBudget > 0 && bound < Impossible) {
-        int goal = search(s, store, 0, 1, bound, proveBudget, exhausted);
-        result.positions += static_cast<long>(store.nodes.size());
-        if (goal >= 0) result.path = pathTo(s, store, goal);
-        result.fewest = goal >= 0 || exhausted;
+    return true;
+}
+
+bool SolverRun::startPhase() {
+    State& st = *state_;
+    if (st.phase < GuidedPhases) {
+        if (st.left <= 0 || (!st.budget.improve && st.bound < Impossible)) {
+            st.phase = GuidedPhases;
+            return false;
+        }
+        const int* w = GuideWeights[st.phase];
+        long share = std::min(st.left, std::min(st.budget.positions, st.memoryCap) * w[2] / 100);
+        st.search.reset(new Search(st.board, st.store, w[0], w[1], st.bound, share));
+    } else if (st.phase == GuidedPhases) {
+        if (!st.budget.improve || st.proveBudget <= 0 || st.bound >= Impossible) {
+            finish();
+            return false;
+        }
+        st.search.reset(new Search(st.board, st.store, 0, 1, st.bound, st.proveBudget));
     }
-    Board = savedBoard;
-    bool replayed = bound < Impossible && replayPath(result.path);
-    if (replayed) result.moves = static_cast<int>(result.path.size());
-    else result.fewest = false;
-    Board = savedBoard;
-    UndoStack = savedUndo;
-    AppState = savedApp;
-    return replayed;
+    if (!st.search->start()) endPhase();
+    return st.search != nullptr;
+}
+
+void SolverRun::endPhase() {
+    State& st = *state_;
+    int goal = st.search->goal();
+    long kept = static_cast<long>(st.store.nodes.size());
+    st.result.positions += kept;
+    if (st.phase < GuidedPhases) {
+        st.left -= kept;
+        if (goal >= 0 && st.store.nodes[goal].g < st.bound) {
+            st.bound = st.store.nodes[goal].g;
+            st.result.path = pathTo(st.board, st.store, goal);
+        }
+        // A guided search that met every reachable position without a bound proves there is
+        // no solution at all.
+        if (goal < 0 && st.search->exhausted() && st.bound >= Impossible) st.impossible = true;
+        st.search.reset();
+        st.phase = st.impossible ? GuidedPhases + 1 : st.phase + 1;
+        if (st.impossible) finish();
+    } else {
+        if (goal >= 0) st.result.path = pathTo(st.board, st.store, goal);
+        st.result.fewest = goal >= 0 || st.search->exhausted();
+        st.search.reset();
+        finish();
+    }
+}
+
+// Replays the best path on the start position with the game's own moves; only a replayed
+// solution counts. Every record the replay touches is put back.
+void SolverRun::finish() {
+    State& st = *state_;
+    st.search.reset();
+    st.phase = 5;
+    PlayRecordsKept kept;
+    Board = *st.startBoard;
+    bool replayed = st.bound < Impossible && replayPath(st.result.path);
+    if (replayed) st.result.moves = static_cast<int>(st.result.path.size());
+    else st.result.fewest = false;
+}
+
+bool SolverRun::done() const { return state_->phase >= 5; }
+const SolveResult& SolverRun::result() const { return state_->result; }
+int SolverRun::bestSoFar() const { return state_->bound < Impossible ? state_->bound : -1; }
+bool SolverRun::provenUnsolvable() const { return state_->impossible; }
+
+bool solveBoard(const SolverBudget& budget, SolveResult& result) {
+    SolverRun run;
+    run.begin(budget);
+    while (!run.step(1L << 40)) {
+    }
+    int scrambleMoves = result.scrambleMoves;
+    result = run.result();
+    result.scrambleMoves = scrambleMoves;
+    return result.moves >= 0;
 }
 
 bool solveLevelStart(int index, unsigned seed, int difficulty, const SolverBudget& budget, SolveResult& result) {

@@ -8,7 +8,7 @@
 #include "app/base/app_state.h"
 #include "app/base/wide_string.h"
 #include "game/board_rules.h"
-#include "level_source.h"
+#include "game/level_check.h"
 
 namespace {
 

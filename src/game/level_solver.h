@@ -1,6 +1,7 @@
 // The level solver: finds the player moves that form every word of a level from its start
 // position, and the figures that judge a level set's difficulty.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,31 @@ struct SolveResult {
 // with the game's moves and countFoundWords reports every word. The Board ends as it began.
 // False (result.moves -1) when no solution was found within the budget.
 bool solveBoard(const SolverBudget& budget, SolveResult& result);
+
+// The same solve in slices, for a screen that must keep drawing frames while it searches.
+// begin() takes the position on the Board (and leaves the Board as it is); each step() searches
+// on for about `expansions` positions and is true once the solve has ended; result() is then
+// what solveBoard gives. Between slices the Board may be used for anything else.
+class SolverRun {
+public:
+    SolverRun();
+    ~SolverRun();
+    void begin(const SolverBudget& budget);
+    bool step(long expansions);
+    bool done() const;
+    const SolveResult& result() const;
+    // The fewest moves found so far, -1 while none.
+    int bestSoFar() const;
+    // True when the search met every reachable position without forming all the words.
+    bool provenUnsolvable() const;
+
+private:
+    struct State;
+    bool startPhase();
+    void endPhase();
+    void finish();
+    std::unique_ptr<State> state_;
+};
 // prepareLevel(index) with srand(seed) at `difficulty` (AppState.difficulty, restored after),
 // then solveBoard. False when `index` is no level of the LevelSet or no solution was found.
 bool solveLevelStart(int index, unsigned seed, int difficulty, const SolverBudget& budget, SolveResult& result);
