@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/base/file_access.h"
 #include "engine/gl_name.h"
 
 GLScreen Screen;
@@ -355,8 +356,11 @@ SDL_Surface* grabRegion(int x, int y, int width, int height) {
 int saveScreenshot(GLScreen& screen, const char* path) {
     SDL_Surface* image = grabRegion(0, 0, screen.width, screen.height);
     if (!image) return 0;
-    SDL_RWops* stream = SDL_RWFromFile(path, "wb");
-    if (stream) SDL_SaveBMP_RW(image, stream, 1);
+    // Through a temporary file renamed into place, like every file the game writes.
+    bool ok = path && writeFileReplacing(path, [image](FILE* f) {
+        SDL_RWops* stream = SDL_RWFromFP(f, 0);
+        return stream && SDL_SaveBMP_RW(image, stream, 1) == 0;
+    });
     SDL_FreeSurface(image);
-    return 1;
+    return ok ? 1 : 0;
 }

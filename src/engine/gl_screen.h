@@ -96,5 +96,6 @@ void drawFade(GLScreen& screen, float r, float g, float b, float a);
 // The pixels of a frame-buffer rectangle at (x, y) (GL window coordinates), top row first, as
 // a 24-bit surface the caller frees; null when the surface cannot be made.
 SDL_Surface* grabRegion(int x, int y, int width, int height);
-// Writes the whole frame buffer as an upright 24-bit BMP; 0 when the surfaces cannot be made.
+// Writes the whole frame buffer as an upright 24-bit BMP, through a temporary file renamed into
+// place; 0 when the surfaces cannot be made or the file cannot be written.
 int saveScreenshot(GLScreen& screen, const char* path);

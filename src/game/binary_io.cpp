@@ -1,6 +1,8 @@
 // Little-endian byte readers and writers for the game's binary files, and whole-file I/O.
 #include "game/binary_io.h"
 
+#include "app/base/file_access.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -63,12 +65,5 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& data, size_t m
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data) {
-    std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    return writeFileReplacing(path, data.data(), data.size());
 }

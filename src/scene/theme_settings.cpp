@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/base/config_file.h"
+#include "app/base/file_access.h"
 
 ThemeSettings Theme;
 
@@ -68,25 +69,27 @@ bool readThemeSettings(const char* themeDirectory) {
 }
 
 bool writeThemeSettings(const char* path, const ThemeSettings& s) {
-    FILE* f = std::fopen(path, "w");
-    if (!f) return false;
-    writeTriple(f, "Light0_Position", s.light0Position);
-    writeTriple(f, "Light0_Ambient", s.light0Ambient);
-    writeTriple(f, "Light0_Diffuse", s.light0Diffuse);
-    std::fprintf(f, "\n");
-    writeTriple(f, "Light1_Position", s.light1Position);
-    writeTriple(f, "Light1_Ambient", s.light1Ambient);
-    writeTriple(f, "Light1_Diffuse", s.light1Diffuse);
-    std::fprintf(f, "\n");
-    writeTriple(f, "ShadowColor", s.shadowColor);
-    std::fprintf(f, "ShadowStrength=%1.2f\n", s.shadowStrength);
-    std::fprintf(f, "ReflectStrength=%1.2f\n", s.reflectStrength);
-    std::fprintf(f, "CartoonLineWidth=%1.2f\n", s.cartoonLineWidth);
-    writeTriple(f, "CartoonColor", s.cartoonColor);
-    writeTriple(f, "GroundLetterColor", s.groundLetterColor);
-    std::fprintf(f, "CartoonAlpha=%1.2f\n", s.cartoonAlpha);
-    std::fprintf(f, "Font=%s\n\n", s.font);
-    return std::fclose(f) == 0;
+    if (!path) return false;
+    // Through a temporary file renamed into place, like every file the game writes.
+    return writeFileReplacing(path, [&s](FILE* f) {
+        writeTriple(f, "Light0_Position", s.light0Position);
+        writeTriple(f, "Light0_Ambient", s.light0Ambient);
+        writeTriple(f, "Light0_Diffuse", s.light0Diffuse);
+        std::fprintf(f, "\n");
+        writeTriple(f, "Light1_Position", s.light1Position);
+        writeTriple(f, "Light1_Ambient", s.light1Ambient);
+        writeTriple(f, "Light1_Diffuse", s.light1Diffuse);
+        std::fprintf(f, "\n");
+        writeTriple(f, "ShadowColor", s.shadowColor);
+        std::fprintf(f, "ShadowStrength=%1.2f\n", s.shadowStrength);
+        std::fprintf(f, "ReflectStrength=%1.2f\n", s.reflectStrength);
+        std::fprintf(f, "CartoonLineWidth=%1.2f\n", s.cartoonLineWidth);
+        writeTriple(f, "CartoonColor", s.cartoonColor);
+        writeTriple(f, "GroundLetterColor", s.groundLetterColor);
+        std::fprintf(f, "CartoonAlpha=%1.2f\n", s.cartoonAlpha);
+        std::fprintf(f, "Font=%s\n\n", s.font);
+        return !std::ferror(f);
+    });
 }
 
 void applyThemeLights() {

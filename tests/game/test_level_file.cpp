@@ -9,6 +9,7 @@
 #include "game/binary_io.h"
 #include "game/level_file.h"
 #include "game_fixture.h"
+#include "../app/write_limit.h"
 
 namespace {
 
@@ -203,6 +204,27 @@ TEST_F(LevelFileTest, ConfiguredLevelSetComesFromDataLevelAndHoldsAGame) {
     EXPECT_EQ(0u, LevelSet.count);
     ASSERT_EQ(0, chdir(old));
     LevelSets = LevelSetSlots();
+}
+
+TEST_F(LevelFileTest, ASaveThatFailsPartWayKeepsTheOldFile) {
+    useLevels(twoLevels());
+    std::string path = testDirectory() + "partway.lvl";
+    ASSERT_TRUE(saveLevelFile(path.c_str()));
+    std::vector<uint8_t> old;
+    ASSERT_TRUE(readWholeFile(path, old));
+    std::vector<LevelRecord> more = twoLevels();
+    more.push_back(more[0]);
+    more.push_back(more[1]);
+    useLevels(more);
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(saveLevelFile(path.c_str()));
+    }
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Couldn't save level file"));
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(readWholeFile(path, now));
+    EXPECT_EQ(old, now) << "the level file is not truncated";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/play_state.h"
 #include "game/saved_game.h"
 #include "game_fixture.h"
+#include "../app/write_limit.h"
 
 namespace {
 
@@ -234,6 +235,21 @@ TEST_F(SavedGameTest, UnwritableSlotIsReportedAndKeepsTheOldFile) {
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("saveGame"));
     GamePath = path;
     EXPECT_EQ(old, slotBytes(2));
+}
+
+TEST_F(SavedGameTest, ASaveThatFailsPartWayKeepsTheOldFile) {
+    ASSERT_TRUE(startLevel(0));
+    ASSERT_TRUE(saveGame(4));
+    std::vector<uint8_t> old = slotBytes(4);
+    ASSERT_GT(old.size(), 64u);
+    AppState.moves = 99;
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(saveGame(4));
+    }
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("saveGame"));
+    EXPECT_EQ(old, slotBytes(4)) << "the slot is not truncated";
 }
 
 }  // namespace

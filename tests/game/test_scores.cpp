@@ -6,6 +6,7 @@
 #include "game/binary_io.h"
 #include "game/score_table.h"
 #include "game_fixture.h"
+#include "../app/write_limit.h"
 
 namespace {
 
@@ -114,6 +115,23 @@ TEST_F(ScoreTest, ResetGivesTheDefaults) {
     tryRecord(4, 3);
     resetScores();
     EXPECT_EQ(10000u, ScoreTable[4].moves);
+}
+
+TEST_F(ScoreTest, ASaveThatFailsPartWayKeepsTheOldTable) {
+    ASSERT_TRUE(initScores());
+    ASSERT_TRUE(tryRecord(1, 12));
+    ASSERT_TRUE(saveScores());
+    std::vector<uint8_t> old;
+    ASSERT_TRUE(readWholeFile(scoreFilePath(), old));
+    ASSERT_TRUE(tryRecord(1, 5));
+    {
+        FileSizeLimit limit(40);
+        EXPECT_FALSE(saveScores());
+    }
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(readWholeFile(scoreFilePath(), now));
+    EXPECT_EQ(old, now) << "score.zev is not truncated";
+    freeScores();
 }
 
 }  // namespace

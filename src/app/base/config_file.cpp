@@ -71,8 +71,12 @@ bool ZevConfigFile::set(const char* name, const char* value) {
 }
 
 bool ZevConfigFile::save(const char* path) const {
-    FILE* f = std::fopen(path, "w");
-    if (!f) return false;
-    for (const Key& key : keys_) std::fprintf(f, "%s=%s\n", key.name.c_str(), key.value.c_str());
-    return std::fclose(f) == 0;
+    if (!path) return false;
+    // Through a temporary file renamed into place: a write that fails part-way leaves the
+    // old file whole.
+    return writeFileReplacing(path, [this](FILE* f) {
+        for (const Key& key : keys_)
+            if (std::fprintf(f, "%s=%s\n", key.name.c_str(), key.value.c_str()) < 0) return false;
+        return true;
+    });
 }

@@ -22,7 +22,9 @@ public:
     bool get(const char* name, std::string& value) const;
     // Replaces the value of an existing key; false and nothing added when the key is absent.
     bool set(const char* name, const char* value);
-    // Writes every key as "name=value" in list order (newest first) to the plain `path`.
+    // Writes every key as "name=value" in list order (newest first) to the plain `path`, through
+    // a temporary file renamed into place (writeFileReplacing): on failure the old file stays
+    // whole. False, with no message, when it cannot be written.
     bool save(const char* path) const;
 
     const std::string& fileName() const { return fileName_; }

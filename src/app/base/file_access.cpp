@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 #include <minizip/unzip.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,4 +203,70 @@ SDL_RWops* openReadStream(const char* path) {
     unzCloseCurrentFile(zip);
     unzClose(zip);
     return rw;
+}
+
+namespace {
+
+// The directory part of a path ("." when it has none) and its last component.
+void splitDirectory(const std::string& path, std::string& directory, std::string& name) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        directory = ".";
+        name = path;
+    } else {
+        directory = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+// Makes a rename in `directory` durable; failures are ignored (not every file system can).
+void syncDirectory(const std::string& directory) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+bool writeFileReplacing(const std::string& path, const std::function<bool(FILE*)>& writer) {
+    std::string directory, name;
+    splitDirectory(path, directory, name);
+    if (name.empty()) return false;
+    std::string pattern = (directory == "/" ? std::string() : directory) + "/." + name + ".XXXXXX";
+    std::vector<char> tempName(pattern.begin(), pattern.end());
+    tempName.push_back('\0');
+    int fd = mkstemp(tempName.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file 0600: give it the mode the old file had, or the usual one.
+    struct stat old;
+    mode_t mode;
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = fchmod(fd, mode) == 0;
+    FILE* f = ok ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        close(fd);
+        ok = false;
+    }
+    if (ok) ok = writer ? writer(f) : false;
+    if (ok) ok = std::fflush(f) == 0 && !std::ferror(f);
+    if (ok) ok = fsync(fileno(f)) == 0;
+    if (f && std::fclose(f) != 0) ok = false;
+    if (ok) ok = std::rename(tempName.data(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(tempName.data());
+        return false;
+    }
+    syncDirectory(directory);
+    return true;
+}
+
+bool writeFileReplacing(const std::string& path, const void* data, size_t size) {
+    return writeFileReplacing(path, [&](FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; });
 }

@@ -1,6 +1,9 @@
 // Opening data files that are either plain files or entries of zip archives
 // ("zip:ARCHIVE,ENTRY", split at the last comma, prefix case-insensitive).
 #pragma once
+#include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 struct SDL_RWops;
@@ -21,3 +24,13 @@ SDL_RWops* openReadStream(const char* path);
 // This run's private temporary directory (mode 0700, made on first use, removed at exit).
 // Empty when it could not be made.
 const std::string& privateTempDirectory();
+
+// Writes the plain file `path` whole or not at all: `writer` fills a new temporary file in the
+// same directory (".<name>.XXXXXX"), which is flushed, synced to disk and then renamed over
+// `path`. The new file gets the old file's permissions (or 0666 less the umask). On any failure
+// -- the temporary file cannot be made, `writer` returns false, a write, the sync, the close or
+// the rename fails -- the temporary file is removed, `path` is left exactly as it was, and the
+// result is false. Prints nothing: the caller reports the failure in its own words.
+bool writeFileReplacing(const std::string& path, const std::function<bool(FILE*)>& writer);
+// The same for a block of bytes.
+bool writeFileReplacing(const std::string& path, const void* data, size_t size);

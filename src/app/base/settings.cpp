@@ -204,5 +204,7 @@ bool writeSettings() {
         std::snprintf(value, sizeof value, "%d", Config.*(s.field));
         ConfigFile.set(s.key, value);
     }
-    return ConfigFile.save("config.ini");
+    if (ConfigFile.save("config.ini")) return true;
+    std::fprintf(stderr, "Couldn't save config.ini\n");
+    return false;
 }
