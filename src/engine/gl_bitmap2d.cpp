@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/gl_saved_state.h"
 #include "engine/gl_screen.h"
 #include "engine/gl_texture.h"
 
@@ -181,6 +182,7 @@ int uploadBitmap(GLBitmap2D& bitmap, int tileWidth, int tileHeight) {
 void drawBitmap(const GLBitmap2D& bitmap, float alpha) {
     // Tiles of a context that is gone read as none: never bind them.
     if (!bitmap.tiles || !bitmap.surface || bitmap.tiles[0] == NoGLName) return;
+    GLSavedState saved;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -216,11 +218,6 @@ void drawBitmap(const GLBitmap2D& bitmap, float alpha) {
             glVertex2i(x1, y1);
             glEnd();
         }
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

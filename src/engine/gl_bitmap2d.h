@@ -38,6 +38,7 @@ int resizeBitmap(GLBitmap2D& bitmap, int width, int height);
 int uploadBitmap(GLBitmap2D& bitmap, int tileWidth, int tileHeight);
 // Draws the image stretched over the whole viewport, blended when alpha is not 1. Nothing
 // without tiles, or when they were uploaded in a context that is gone (upload them again).
+// Leaves the GL state (switches, texture, colour, matrices) as it found it.
 void drawBitmap(const GLBitmap2D& bitmap, float alpha);
 // Deletes the tiles and the pixels; zeroes the name and the tile geometry.
 void releaseBitmap(GLBitmap2D& bitmap);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/base/file_access.h"
+#include "engine/gl_saved_state.h"
 #include "engine/gl_screen.h"
 
 namespace {
@@ -230,31 +231,33 @@ void drawText(const GLFontTrueType& font, int id, int x, int y, int boxWidth, in
               int centreX, int centreY) {
     const GLFontTrueTypeBuffer* page = nullptr;
     const GLFontTrueTypeString* s = findString(font, id, &page);
-    if (s && page->glName != NoGLName) {
-        int x0 = centreX ? x + (boxWidth - s->width) / 2 : x;
-        int y0 = centreY ? y + (boxHeight - s->height) / 2 : y;
-        glEnable(GL_TEXTURE_2D);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_LIGHTING);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_BLEND);
-        glShadeModel(GL_SMOOTH);  // the gradient needs the vertex colours interpolated
-        glBindTexture(GL_TEXTURE_2D, page->glName);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        if (font.shadowOffset[0] != 0 && font.shadowOffset[1] != 0) {
-            glColor4f(font.shadowColour[0], font.shadowColour[1], font.shadowColour[2], font.alpha);
-            drawPieces(font, *s, x0 + font.shadowOffset[0], y0 + font.shadowOffset[1], false);
-        }
-        drawPieces(font, *s, x0, y0, true);
+    if (!s || page->glName == NoGLName) return;
+    GLSavedState saved;
+    int x0 = centreX ? x + (boxWidth - s->width) / 2 : x;
+    int y0 = centreY ? y + (boxHeight - s->height) / 2 : y;
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
+    glShadeModel(GL_SMOOTH);  // the gradient needs the vertex colours interpolated
+    glBindTexture(GL_TEXTURE_2D, page->glName);
+    // Texels map to pixels one to one while drawing; the page keeps its linear filters otherwise.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    if (font.shadowOffset[0] != 0 && font.shadowOffset[1] != 0) {
+        glColor4f(font.shadowColour[0], font.shadowColour[1], font.shadowColour[2], font.alpha);
+        drawPieces(font, *s, x0 + font.shadowOffset[0], y0 + font.shadowOffset[1], false);
     }
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
+    drawPieces(font, *s, x0, y0, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+int fontLineHeight(const GLFontTrueType& font) {
+    if (font.font) return TTF_FontHeight(font.font);
+    return font.size > 0 ? (font.size * 6 + 4) / 5 : DefaultLineHeight;
 }
 
 void releaseFont(GLFontTrueType& font) {

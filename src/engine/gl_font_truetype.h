@@ -11,6 +11,8 @@
 
 // Side of an atlas page in texels.
 const int FontPageSize = 256;
+// Line height assumed for a font that is not open and has no size.
+const int DefaultLineHeight = 24;
 
 // One string placed on a page: top-left texel of its first column and its size in pixels.
 struct GLFontTrueTypeString {
@@ -91,8 +93,12 @@ int textWidth(const GLFontTrueType& font, int id);
 int textHeight(const GLFontTrueType& font, int id);
 // Draws the string inside the 2D layer at (x, y), centred in the box on the chosen axes
 // (integer halves), with the vertical gradient and, when both offsets are non-zero, the shadow.
+// Leaves the GL state as it found it, so the caller's next quad draws as it would without the text.
 void drawText(const GLFontTrueType& font, int id, int x, int y, int boxWidth, int boxHeight,
               int centreX, int centreY);
+// Height in pixels of one line of the font, the pitch its layouts use; for a font that is not open,
+// 1.2 x the point size it had (about what SDL_ttf gives), or DefaultLineHeight without one.
+int fontLineHeight(const GLFontTrueType& font);
 // Frees every page (pixels, GL texture, strings), then closes the font.
 void releaseFont(GLFontTrueType& font);
 // One glyph rendered white, owned by the caller; null when it cannot be rendered.

@@ -134,11 +134,10 @@ TEST_F(TextDraw, WrappedStringDrawsAsOneLine) {
         }
 }
 
-TEST_F(TextDraw, UnknownIdDrawsNothingAndRestoresState) {
+// What it leaves of the GL state is checked in draw_state_test.cpp.
+TEST_F(TextDraw, UnknownIdDrawsNothing) {
     begin2D();
     drawText(font, -1, 0, 0, 320, 240, 1, 1);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
     end2D();
     Box box = litBox();
     EXPECT_EQ(box.right, -1);
