@@ -311,14 +311,9 @@ int pollMenu(int& itemId, int& valueId) {
     return MenuNone;
 }
 
-int menuLineHeight() {
-    GLFontTrueType& font = styleFont(FontMenuBig);
-    return font.font ? TTF_FontHeight(font.font) : MenuLineStep;
-}
-
 void drawMenu(float clock) {
     drawMenuScene(clock, CurrentPage == &MainPage || CurrentPage == &GamePage);
-    int W = ScreenWidth2D, H = ScreenHeight2D, h = menuLineHeight();
+    int W = ScreenWidth2D, H = ScreenHeight2D, h = fontLineHeight(styleFont(FontMenuBig));
     begin2D();
     drawText(styleFont(FontCopyright), CopyrightText, 0, H - 24, W, 24, 1, 1);
     for (int i = 0; i < static_cast<int>(CurrentPage->items.size()); ++i)

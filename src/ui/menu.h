@@ -83,5 +83,3 @@ int menuEvent(const MenuEvent& event, int mouseY, int& itemId, int& valueId);
 // One menu frame over the menu scene: backdrop, the title on the main and game pages, the
 // copyright line and the rows of the current page. The caller swaps.
 void drawMenu(float clock);
-// The line height of the menu font, in pixels.
-int menuLineHeight();

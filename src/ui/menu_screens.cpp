@@ -40,8 +40,6 @@ void frameTick() {
     AppState.animPhase += AppState.FrameStep * 0.02f;
 }
 
-int lineHeight(const GLFontTrueType& font) { return font.font ? TTF_FontHeight(font.font) : 24; }
-
 std::vector<CreditLine> readCredits(GLFontTrueType& big, GLFontTrueType& small) {
     std::vector<CreditLine> lines;
     std::string path = "data/credit_" + Config.lang + ".txt";
@@ -78,7 +76,7 @@ void drawCredits(const std::vector<CreditLine>& lines, GLFontTrueType& big, GLFo
     float y = top;
     for (const CreditLine& line : lines) {
         GLFontTrueType& font = line.heading ? big : small;
-        int height = line.gap ? GapLine : lineHeight(font);
+        int height = line.gap ? GapLine : fontLineHeight(font);
         if (!line.gap && y < H && y + height > 0) {
             float alpha = fadeAt(y, height, H);
             font.alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
@@ -134,7 +132,7 @@ void creditsScreen() {
     uploadTexts(big);
     uploadTexts(small);
     int total = 0;
-    for (const CreditLine& line : lines) total += line.gap ? GapLine : lineHeight(line.heading ? big : small);
+    for (const CreditLine& line : lines) total += line.gap ? GapLine : fontLineHeight(line.heading ? big : small);
     float top = static_cast<float>(Config.height + 16);
     bool pressed = false;
     resetFrameClock();
@@ -192,7 +190,7 @@ int codeEntryScreen() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         setMenuCamera();
         drawMenuScene(AppState.animClock, false);
-        int W = ScreenWidth2D, H = ScreenHeight2D, w = lineHeight(big);
+        int W = ScreenWidth2D, H = ScreenHeight2D, w = fontLineHeight(big);
         begin2D();
         drawText(small, message, 0, 0, W, H - 64, 1, 1);
         float left = (W - 5.0f * w) / 2;

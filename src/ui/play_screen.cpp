@@ -186,7 +186,7 @@ void closePlayFonts() {
     Fonts.open = false;
 }
 
-int hudBand() { return Fonts.open && Fonts.small.font ? TTF_FontHeight(Fonts.small.font) : 24; }
+int hudBand() { return fontLineHeight(Fonts.small); }
 
 namespace {
 

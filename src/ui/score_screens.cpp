@@ -38,14 +38,6 @@ void frameTick() {
 
 void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
 
-// The pointer is a flat picture; drawText leaves lighting on, which would shade it.
-void drawPointerUnlit() {
-    glDisable(GL_LIGHTING);
-    drawPointer(AppState.mouseX, AppState.mouseY, 8);
-}
-
-int lineHeight(const GLFontTrueType& font) { return font.font ? TTF_FontHeight(font.font) : 24; }
-
 // Drops every text of a font, keeping the font open for the next ones.
 void clearTexts(GLFontTrueType& font) {
     releaseTextTextures(font);
@@ -119,7 +111,7 @@ void drawNumber(GLFontTrueType& font, int id, int x, int y) {
 }
 
 void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
-    int W = ScreenWidth2D, H = ScreenHeight2D, f = lineHeight(t.big), s = lineHeight(t.small);
+    int W = ScreenWidth2D, H = ScreenHeight2D, f = fontLineHeight(t.big), s = fontLineHeight(t.small);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMenuCamera();
     drawMenuScene(AppState.animClock, false);
@@ -140,7 +132,7 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
         float x = 0.45f * W + 8 + 8 * std::cos((i + a) * Pi / 4);
         drawText(t.small, t.name[i], static_cast<int>(x), y, 0, 0, 0, 0);
     }
-    drawPointerUnlit();
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
 }
 
@@ -187,13 +179,12 @@ void drawNameEntryFrame(NameEntryTexts& t, bool onOk) {
     end2D();
     drawFade(Screen, 0, 0, 0, BoardDimming);
     begin2D();
-    glDisable(GL_LIGHTING);  // the HUD's texts leave it on; the bar is a flat picture
     if (onOk) drawSelection(W / 2.0f - 32, static_cast<float>(k - 16), W / 2.0f + 32, static_cast<float>(k + 24));
     drawText(t.big, t.prompt, 0, 0, W, H - 72, 1, 1);
     drawText(t.small, t.detail, 0, 0, W, H - 16, 1, 1);
     drawText(t.typed, t.name, 0, 16, W, H, 1, 1);
     drawText(t.small, t.ok, 0, 48, W, H, 1, 1);
-    drawPointerUnlit();
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
 }
 
@@ -247,7 +238,7 @@ void runHighScoreScreen() {
         frameTick();
         a += 0.1f * AppState.FrameStep;
         readPointer();
-        int W = ScreenWidth2D, H = ScreenHeight2D, f = lineHeight(texts.big);
+        int W = ScreenWidth2D, H = ScreenHeight2D, f = fontLineHeight(texts.big);
         int under = highScoreButtonAt(AppState.mouseX, AppState.mouseY, W, H, f);
         if (under >= 0) input.highlighted = under;
         drawHighScoreFrame(texts, input.highlighted, a);

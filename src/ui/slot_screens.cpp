@@ -35,12 +35,6 @@ void frameTick() {
 
 void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
 
-// The pointer is a flat picture; drawText leaves lighting on, which would shade it.
-void drawPointerUnlit() {
-    glDisable(GL_LIGHTING);
-    drawPointer(AppState.mouseX, AppState.mouseY, 8);
-}
-
 int rowTop(int row, int height) { return static_cast<int>(0.2f * height) + row * SlotRowPitch; }
 
 struct SlotTexts {
@@ -102,7 +96,7 @@ void drawSlotFrame(SlotTexts& t, bool save, int highlighted) {
     }
     t.small.alpha = 1.0f;
     drawText(t.big, t.rows[SlotBackRow], 0, rowTop(SlotBackRow, H), W, SlotRowPitch, 1, 1);
-    drawPointerUnlit();
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
 }
 
