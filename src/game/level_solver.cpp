@@ -588,14 +588,12 @@ bool SolverRun::step(long expansions) {
     // The search judges positions on the Board, which may hold anything between two slices.
     PlayRecordsKept kept;
     Board = *st.startBoard;
-    while (st.phase < 5) {
-        if (!st.search) {
-            if (!startPhase()) continue;
-        }
-        if (!st.search->advance(expansions)) return false;
-        endPhase();
-    }
-    return true;
+    // Phases that end as they start cost nothing; a slice ends with the first phase that searched.
+    while (st.phase < 5 && !st.search) startPhase();
+    if (st.phase >= 5) return true;
+    if (!st.search->advance(expansions)) return false;
+    endPhase();
+    return st.phase >= 5;
 }
 
 bool SolverRun::startPhase() {

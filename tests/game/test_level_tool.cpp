@@ -211,6 +211,41 @@ TEST_F(LevelSolverTest, ABoardWithoutASolutionIsReportedUnsolved) {
     }
 }
 
+// The editor solves in small slices between frames and uses the Board in between: the slices
+// must find what one call finds, prove an impossible board so, and leave the Board alone.
+TEST_F(LevelSolverTest, SolvingInSlicesFindsWhatOneCallFinds) {
+    struct Case {
+        const char* board;
+        std::vector<WordPlacement> words;
+        bool impossible;
+    } cases[] = {
+        {"#######|#A...B#|#.....#|#C...D#|#######", {{"AB", 4, 1, true}, {"CD", 4, 3, true}}, false},
+        {"######|#C...#|#...a#|#....#|#..T.#|######", {{"CAT", 4, 1, false}}, false},
+        {"#####|#A#B#|#####", {{"AB", 1, 1, true}}, true},
+    };
+    for (const Case& c : cases) {
+        setBoardPicture(c.board, c.words);
+        computeWordLengths();
+        SolveResult whole;
+        solveBoard(SolverBudget(), whole);
+        SolverRun run;
+        run.begin(SolverBudget());
+        int slices = 0;
+        do {
+            setBoardPicture("####|#XY#|####", {{"XY", 1, 1, true}});  // the editor's own board meanwhile
+            ++slices;
+        } while (!run.step(3));
+        EXPECT_TRUE(run.done());
+        EXPECT_EQ(whole.moves, run.result().moves) << c.board;
+        EXPECT_EQ(whole.fewest, run.result().fewest) << c.board;
+        EXPECT_EQ(c.impossible, run.provenUnsolvable()) << c.board;
+        if (!c.impossible) {
+            EXPECT_GT(slices, 1) << c.board;
+        }
+        EXPECT_EQ("####|#XY#|####", boardPicture()) << c.board;
+    }
+}
+
 // Every level of both shipped sets from a seeded Normal start (levels 0-4 from a second one;
 // some level 5 starts need the full budget of the difficulty table), and the first three levels
 // from a seeded Hard start (with decoys), is solved by the guided searches within a small
