@@ -1,10 +1,12 @@
 // The level editor's operations on the Board and the LevelRecord: keys, mouse, storing, dump.
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "game/board.h"
 #include "game/board_rules.h"
 #include "game/level_editor.h"
+#include "game/level_editor_check.h"
 #include "game/level_file.h"
 #include "game_fixture.h"
 
@@ -214,6 +216,69 @@ TEST_F(LevelEditorTest, TheDumpWritesWordsCellsLettersAndSolution) {
               "00 00 00 00 \n",
               text.str());
     EXPECT_FALSE(writeEditorDump((testDirectory() + "no/such/dir/testlevel.txt").c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+class EditorCheckTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Editor = EditorState();
+        resetEditorCheck();
+        ASSERT_TRUE(loadLevelFile((std::string(QV_LEVEL_DIR) + "/english.lvl").c_str()));
+        ASSERT_TRUE(beginEditing(0));
+    }
+    // Steps the check as the frame loop does, with the Board shown in between; the steps it took.
+    int runCheck() {
+        std::string shown = boardPicture();
+        int frames = 0;
+        do {
+            stepEditorCheck();
+            ++frames;
+            EXPECT_EQ(shown, boardPicture()) << "the checks leave the edited board as it was";
+        } while (EditorCheck.verdict == VerdictSearching && frames < 10000);
+        return frames;
+    }
+};
+
+TEST_F(EditorCheckTest, AShippedLevelIsSolvedAndAnEditStartsTheCheckAgain) {
+    runCheck();
+    EXPECT_EQ(VerdictSolved, EditorCheck.verdict) << editorCheckLine();
+    EXPECT_GT(EditorCheck.moves, 0);
+    EXPECT_NE(std::string::npos, editorCheckLine().find(std::to_string(EditorCheck.moves) + " moves"));
+    int revision = EditorCheck.revision;
+    transformEditedLevel('r');
+    stepEditorCheck();
+    EXPECT_NE(revision, EditorCheck.revision);
+    runCheck();
+    EXPECT_EQ(VerdictSolved, EditorCheck.verdict) << editorCheckLine();
+}
+
+TEST_F(EditorCheckTest, BrokenLevelsAreNamedBeforeAnySearch) {
+    struct Case {
+        const char* what;
+        void (*edit)();
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a word moved onto another breaks it", [] {
+             Editor.editMode = 1;
+             for (int i = 0; i < 12; ++i) moveSelectedWord(0, 1);
+             for (int i = 0; i < 12; ++i) moveSelectedWord(1, 0);
+         }, "word"},
+        {"a code that another level has", [] { std::memcpy(LevelSet.levels[0].code, LevelSet.levels[3].code, LevelCodeLength); Editor.revision += 1; },
+         "same code"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.edit();
+        runCheck();
+        EXPECT_EQ(VerdictBroken, EditorCheck.verdict) << c.what << ": " << editorCheckLine();
+        EXPECT_NE(std::string::npos, editorCheckLine().find(c.problem)) << c.what << ": " << editorCheckLine();
+    }
 }
 
 }  // namespace
