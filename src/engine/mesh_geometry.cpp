@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +37,7 @@ PointGrid::PointGrid(const float (*positions)[3], size_t count) : positions_(pos
 int64_t PointGrid::cellOf(double v) const {
     double c = std::floor(v / cell_);
     const double limit = 1e15;  // far coordinates share the outermost cells
+    if (std::isnan(c)) return 0;  // never cast NaN to an integer (the loader refuses such points)
     return static_cast<int64_t>(std::min(std::max(c, -limit), limit));
 }
 

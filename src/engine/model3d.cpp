@@ -100,8 +100,10 @@ const char* checkModelFile(ByteReader r) {
         if (nbp < 0 || nbf < 0) return "negative point or face count";
         if (!r.has(20ull * static_cast<uint64_t>(nbp) + 12ull * static_cast<uint64_t>(nbf)))
             return "point or face count larger than the file";
+        // Checked as the loader will store them: snapping a coordinate near +-FLT_MAX to the
+        // grid rounds it to infinity, which the normal computation cannot place.
         for (int32_t p = 0; p < 3 * nbp; ++p)
-            if (!std::isfinite(r.f32())) return "a point is not a finite number";
+            if (!std::isfinite(snapCoordinate(r.f32(), p % 3 == 2))) return "a point is not a finite number";
         r.take(8 * static_cast<size_t>(nbp));
         for (int32_t f = 0; f < 3 * nbf; ++f)
             if (r.u32() >= static_cast<uint32_t>(nbp)) return "a triangle index is not below the point count";

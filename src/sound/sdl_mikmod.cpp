@@ -127,7 +127,16 @@ SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream) {
     RWopsReader reader;
     if (!ready || !stream || !openReader(reader, stream)) return nullptr;
     AudioLock lock;
-    return Sample_LoadGeneric(&reader.core);
+    SAMPLE* sample = Sample_LoadGeneric(&reader.core);
+    // The library hands back a sample whose data it could not load (a data chunk shorter than
+    // its header says) with the handle -1: the mixer would index its sample table with it as
+    // soon as the sample plays, and Sample_Free would unload it there too. Such a sample is
+    // refused, freed without going through the driver.
+    if (sample && sample->handle < 0) {
+        MikMod_free(sample);
+        sample = nullptr;
+    }
+    return sample;
 }
 
 void SDLMikMod_Quit() {

@@ -2,19 +2,24 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "app/base/file_access.h"
 #include "temp_dir.h"
 
 namespace {
 
-void makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+void makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+             int method = Z_DEFLATED) {
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, data] : entries) {
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, method,
+                                      method ? Z_DEFAULT_COMPRESSION : 0),
                   ZIP_OK);
         zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size()));
         zipCloseFileInZip(zip);
@@ -109,6 +114,78 @@ TEST_F(Archives, MemoryStreamSeeksWithinTheEntry) {
     EXPECT_STREQ(buffer, "click");
     EXPECT_EQ(SDL_RWwrite(rw, buffer, 1, 1), -1);
     SDL_RWclose(rw);
+}
+
+// The names in the private temporary directory.
+std::vector<std::string> temporaryFiles() {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(privateTempDirectory().c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// Overwrites 4 little-endian bytes at `offset` of a file.
+void patchU32(const std::string& path, size_t offset, uint32_t value) {
+    std::string bytes = TempDir::read(path);
+    ASSERT_LE(offset + 4, bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    TempDir::write(path, bytes);
+}
+
+TEST_F(Archives, AnEntryPastTheSizeCapIsRefusedByBothServices) {
+    ASSERT_EQ(MaxArchiveEntryBytes, size_t(64) << 20);
+    // Zeros deflate to almost nothing: a small archive holding one entry just past the cap.
+    makeZip("data/bomb.zip", {{"big.bin", std::string(MaxArchiveEntryBytes + 1, '\0')},
+                              {"fits.bin", std::string(1000, 'f')}});
+    EXPECT_EQ(resolvedContents("zip:data/bomb.zip,big.bin"), "<failed>");
+    EXPECT_EQ(streamContents("zip:data/bomb.zip,big.bin"), "<failed>");
+    EXPECT_EQ(resolvedContents("zip:data/bomb.zip,fits.bin"), std::string(1000, 'f'));
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{"SDL.tmp"});
+}
+
+TEST_F(Archives, AnEntryWhoseDirectoryClaimsGigabytesIsRefused) {
+    makeZip("data/claim.zip", {{"claim.bin", "small"}});
+    std::string bytes = TempDir::read("data/claim.zip");
+    size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    patchU32("data/claim.zip", central + 24, 3u << 30);  // uncompressed size in the directory
+    EXPECT_EQ(streamContents("zip:data/claim.zip,claim.bin"), "<failed>");
+    EXPECT_EQ(resolvedContents("zip:data/claim.zip,claim.bin"), "<failed>");
+}
+
+TEST_F(Archives, ADamagedCrcRefusesTheEntry) {
+    makeZip("data/stored.zip", {{"text.txt", "stored text that will be damaged"}}, 0);
+    std::string bytes = TempDir::read("data/stored.zip");
+    size_t at = bytes.find("that will");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'T';
+    TempDir::write("data/stored.zip", bytes);
+    EXPECT_EQ(streamContents("zip:data/stored.zip,text.txt"), "<failed>");
+    EXPECT_EQ(resolvedContents("zip:data/stored.zip,text.txt"), "<failed>");
+}
+
+TEST_F(Archives, AFailedExtractionLeavesNoPartialFile) {
+    std::string text;
+    for (int i = 0; text.size() < 400000; ++i) text += "line " + std::to_string(i * 7919 % 100003) + " of the entry\n";
+    makeZip("data/broken.zip", {{"long.txt", text}});
+    std::string bytes = TempDir::read("data/broken.zip");
+    // Damage the deflate stream in its second half: the first part inflates, then it fails.
+    size_t data = bytes.find("long.txt") + 8;
+    size_t central = bytes.find("PK\x01\x02");
+    ASSERT_LT(data, central);
+    for (size_t k = data + (central - data) * 3 / 4; k < data + (central - data) * 3 / 4 + 64; ++k) bytes[k] ^= 0x5A;
+    TempDir::write("data/broken.zip", bytes);
+
+    std::string name;
+    ASSERT_TRUE(resolveFilePath("zip:data/pack.zip,sfx/clic.wav", name));
+    EXPECT_FALSE(resolveFilePath("zip:data/broken.zip,long.txt", name));
+    EXPECT_EQ(TempDir::read(privateTempDirectory() + "/SDL.tmp"), "archived click")
+        << "the half-written extraction did not replace the last good one";
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{"SDL.tmp"});
+    EXPECT_EQ(streamContents("zip:data/broken.zip,long.txt"), "<failed>");
 }
 
 }  // namespace

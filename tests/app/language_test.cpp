@@ -139,4 +139,41 @@ TEST_F(StartupTexts, WriteBackKeepsOnlyThePresentKeys) {
     EXPECT_EQ(TempDir::read("config.ini"), "Lang=en\nwidth=1280\nSpeed=1\n");
 }
 
+TEST_F(StartupTexts, ARefusedLanguageFileLeavesTheTextsAndLevelSetsAsTheyWere) {
+    TempDir::write("data/text_en.txt", utf16File(completeLanguage("PravelLevelName1=French\nPravelLevel1=french.lvl\n")));
+    ASSERT_TRUE(readSettings());
+    ASSERT_EQ(gameText(TextGame).utf8(), "T0");
+    // Every key but the last, with other texts and another level set.
+    std::string text;
+    for (int i = 0; i + 1 < TextCount; ++i) text += std::string(textKey(static_cast<TextId>(i))) + "=U" + std::to_string(i) + "\n";
+    TempDir::write("data/text_en.txt", utf16File(text + "PravelLevelName1=Other\nPravelLevel1=o.lvl\nPravelLevelName2=X\n"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(readSettings());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't read Key 'Copyright' in langage File data/text_en.txt\n");
+    for (int i = 0; i < TextCount; ++i)
+        EXPECT_EQ(gameText(static_cast<TextId>(i)).utf8(), "T" + std::to_string(i)) << textKey(static_cast<TextId>(i));
+    EXPECT_EQ(LevelSets.count, 1);
+    EXPECT_EQ(LevelSets.names[0].utf8(), "French");
+    EXPECT_EQ(LevelSets.files[0].utf8(), "french.lvl");
+}
+
+TEST(LanguageTable, ARefusedFileLeavesTheTableAsItWas) {
+    TempDir dir;
+    TempDir::write("good.txt", utf16File("Game=Jeu\n"));
+    TempDir::write("utf8.txt", "Game=Play\n");
+    LanguageTable table;
+    ASSERT_TRUE(loadLanguageTable(table, "good.txt"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadLanguageTable(table, "utf8.txt"));
+    EXPECT_FALSE(loadLanguageTable(table, "absent.txt"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(table.loaded);
+    EXPECT_EQ(table.path, "good.txt");
+    WideString value;
+    ASSERT_TRUE(findText(table, "Game", value));
+    EXPECT_EQ(value.utf8(), "Jeu");
+    ASSERT_TRUE(loadLanguageTable(table, "good.txt"));
+    EXPECT_EQ(table.entries.size(), 1u) << "a reload replaces, it does not append";
+}
+
 }  // namespace

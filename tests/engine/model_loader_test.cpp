@@ -211,6 +211,11 @@ TEST_F(ModelLoader, MalformedFilesAreRefusedWithAMessage) {
          "material count larger than the file"},
         {"not a number", [](std::vector<unsigned char>& b) { putU32(b, PointsAt + 4, 0x7FC00000); },
          "a point is not a finite number"},
+        // Finite in the file, infinite once snapped to the 0.001 grid (x snaps down, z up).
+        {"largest float", [](std::vector<unsigned char>& b) { putU32(b, PointsAt, 0x7F7FFFFF); },
+         "a point is not a finite number"},
+        {"lowest float", [](std::vector<unsigned char>& b) { putU32(b, PointsAt + 8, 0xFF7FFFFF); },
+         "a point is not a finite number"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -267,6 +267,47 @@ TEST_F(MusicFader, ModulesAndSamplesLoadFromMemoryStreamsAndRejectDamagedOnes) {
     }
 }
 
+// A WAV whose data chunk is shorter than its header says: the library returns a sample with the
+// handle -1, which crashed the mixer as soon as it played. It is refused with the Part's
+// message, the sample loaded before stays, and mixing goes on.
+TEST_F(MusicFader, AWaveShorterThanItsHeaderSaysIsRefusedAndTheOldSampleStays) {
+    std::vector<char> wave = readFile("data/sfx/clic.wav");
+    ASSERT_GT(wave.size(), 1000u);
+    std::vector<char> cut(wave.begin(), wave.begin() + 44 + (wave.size() - 44) / 2);
+    SDL_RWops* s = SDL_RWFromMem(cut.data(), static_cast<int>(cut.size()));
+    SAMPLE* direct = SDLMikMod_LoadSampleRW(s);
+    SDL_RWclose(s);
+    EXPECT_EQ(direct, nullptr) << "a sample without a valid handle is not handed out";
+    if (direct) {
+        EXPECT_GE(direct->handle, 0);
+        if (direct->handle >= 0) Sample_Free(direct);
+    }
+
+    char dir[] = "/tmp/qvwav-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/short.wav";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(cut.data(), static_cast<std::streamsize>(cut.size()));
+    }
+    ZevSample sample;
+    ASSERT_TRUE(sample.load("data/sfx/clic.wav"));
+    SAMPLE* before = sample.sample;
+    setErrorMode(false);
+    EXPECT_FALSE(sample.load(path.c_str()));
+    EXPECT_TRUE(errorReported()) << "\"Couldn't Load Sample\" through the reporter";
+    setErrorMode(true);
+    EXPECT_EQ(sample.sample, before) << "the sample loaded before stays";
+    sample.play();
+    std::vector<char> mixed(8192);
+    {
+        AudioLock lock;
+        VC_WriteBytes(reinterpret_cast<SBYTE*>(mixed.data()), static_cast<ULONG>(mixed.size()));
+    }
+    std::remove(path.c_str());
+    rmdir(dir);
+}
+
 // With the fatal reporter switched off the failures become visible instead of ending the run.
 TEST_F(MusicFader, MissingFilesGoThroughTheFatalReporter) {
     setErrorMode(false);

@@ -56,6 +56,17 @@ unzFile openArchiveEntry(const ArchivePath& ap) {
     return zip;
 }
 
+// True when the current entry's size, as its directory states it, is within the cap.
+bool entrySizeAllowed(unzFile zip) {
+    unz_file_info info;
+    return unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+           info.uncompressed_size <= MaxArchiveEntryBytes;
+}
+
+// Closes the current entry; false when it was read to its end and its CRC does not match
+// (minizip checks the CRC only then) or closing fails otherwise.
+bool closeEntryChecked(unzFile zip) { return unzCloseCurrentFile(zip) == UNZ_OK; }
+
 std::string tempDirectory;
 
 void removeTempDirectory() {
@@ -155,16 +166,22 @@ bool resolveFilePath(const char* path, std::string& fileName) {
     unzFile zip = openArchiveEntry(ap);
     if (!zip) return false;
     std::string tempName = dir + "/SDL.tmp";
-    FILE* out = std::fopen(tempName.c_str(), "wb");
-    bool ok = out != nullptr;
-    char chunk[4096];
-    while (ok) {
-        int n = unzReadCurrentFile(zip, chunk, sizeof chunk);
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        ok = std::fwrite(chunk, 1, static_cast<size_t>(n), out) == static_cast<size_t>(n);
-    }
-    if (out && std::fclose(out) != 0) ok = false;
+    // Written through a temporary file renamed into place: an extraction that fails part-way
+    // (a damaged stream, a CRC error, an entry past the size cap) leaves no partial file.
+    bool ok = entrySizeAllowed(zip) && writeFileReplacing(tempName, [zip](FILE* out) {
+        char chunk[4096];
+        size_t total = 0;
+        for (;;) {
+            int n = unzReadCurrentFile(zip, chunk, sizeof chunk);
+            if (n < 0) return false;
+            if (n == 0) break;
+            total += static_cast<size_t>(n);
+            if (total > MaxArchiveEntryBytes) return false;
+            if (std::fwrite(chunk, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) return false;
+        }
+        // Closing the entry after reading all of it checks its CRC.
+        return closeEntryChecked(zip);
+    });
     unzCloseCurrentFile(zip);
     unzClose(zip);
     if (!ok) return false;
@@ -183,18 +200,24 @@ SDL_RWops* openReadStream(const char* path) {
     if (!zip) return nullptr;
     unz_file_info info;
     SDL_RWops* rw = nullptr;
-    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+    // The size is checked against the cap before anything is allocated for it.
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        info.uncompressed_size <= MaxArchiveEntryBytes) {
         size_t size = info.uncompressed_size;
-        // One extra byte so that an empty entry still gets a valid buffer.
+        // One extra byte so that an empty entry still gets a valid buffer, and so that an entry
+        // longer than its directory says is noticed.
         auto* data = static_cast<unsigned char*>(std::malloc(size + 1));
         if (data) {
             size_t got = 0;
-            while (got < size) {
-                int n = unzReadCurrentFile(zip, data + got, static_cast<unsigned>(std::min<size_t>(size - got, 1u << 20)));
+            bool failed = false;
+            while (got <= size) {
+                int n = unzReadCurrentFile(zip, data + got, static_cast<unsigned>(std::min<size_t>(size + 1 - got, 1u << 20)));
+                if (n < 0) failed = true;
                 if (n <= 0) break;
                 got += static_cast<size_t>(n);
             }
-            if (got == size)
+            // Whole, no more than announced, and its CRC right (checked when the entry closes).
+            if (!failed && got == size && closeEntryChecked(zip))
                 rw = streamOverOwnedBuffer(data, size);
             else
                 std::free(data);

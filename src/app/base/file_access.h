@@ -8,17 +8,25 @@
 
 struct SDL_RWops;
 
+// The largest archive entry either service reads (64 MiB, far above any game file): an entry
+// whose directory claims more is refused before anything is allocated or extracted for it, and
+// one that inflates past it is refused when it gets there.
+constexpr size_t MaxArchiveEntryBytes = size_t(64) << 20;
+
 // True when `path` starts with "zip:" in any letter case.
 bool isArchivePath(const char* path);
 
 // Turns any data path into the name of a plain file that fopen can read. A plain path is
 // returned unchanged. For an archive path a loose file named like the entry (relative to the
 // working directory) wins; otherwise the entry is extracted to SDL.tmp in this run's private
-// temporary directory, which every extraction overwrites. False (no message) on any failure.
+// temporary directory, which every extraction replaces. False (no message) on any failure: an
+// entry over MaxArchiveEntryBytes, a damaged stream or a CRC error; a failed extraction leaves
+// no partial file (SDL.tmp keeps what the last good extraction put there).
 bool resolveFilePath(const char* path, std::string& fileName);
 
 // Opens any data path as an SDL read stream; archive entries are read whole into memory that
-// the stream frees when closed. Null (no message) on any failure, including a short read.
+// the stream frees when closed. Null (no message) on any failure, including a short read, an
+// entry longer than its directory says, one over MaxArchiveEntryBytes and a CRC error.
 SDL_RWops* openReadStream(const char* path);
 
 // This run's private temporary directory (mode 0700, made on first use, removed at exit).

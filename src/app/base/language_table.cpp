@@ -44,14 +44,16 @@ void closeUnicodeFile(UnicodeTextFile& file) {
 }
 
 bool loadLanguageTable(LanguageTable& table, const char* path) {
-    clearLanguageTable(table);
-    table.path = path ? path : "";
+    // Built aside and swapped in only once the whole file has been read: a file that is
+    // refused leaves the table as it was.
+    LanguageTable fresh;
+    fresh.path = path ? path : "";
     UnicodeTextFile file;
-    if (!openUnicodeFile(file, table.path.c_str())) return false;
+    if (!openUnicodeFile(file, fresh.path.c_str())) return false;
     std::u16string line;
     while (readUnicodeLine(file, line)) {
         if (line.empty()) continue;
-        CUConfigFileEntry& entry = table.entries.pushBack();
+        CUConfigFileEntry& entry = fresh.entries.pushBack();
         size_t eq = line.find(u'=');
         if (eq == std::u16string::npos) {
             entry.value.assign(line);
@@ -62,6 +64,8 @@ bool loadLanguageTable(LanguageTable& table, const char* path) {
         entry.value.assign(line.substr(eq + 1));
     }
     closeUnicodeFile(file);
+    table.entries.swap(fresh.entries);
+    table.path.swap(fresh.path);
     table.loaded = true;
     return true;
 }

@@ -32,8 +32,9 @@ struct LanguageTable {
     CList<CUConfigFileEntry> entries;
 };
 
-// Clears the table and reads every non-empty line of the UTF-16 file at `path` (a plain file
-// name) in file order; false when the file cannot be opened or is not UTF-16.
+// Reads every non-empty line of the UTF-16 file at `path` (a plain file name) in file order
+// into a new table that replaces the old one only when the whole file was read; false, with the
+// table left as it was, when the file cannot be opened or is not UTF-16.
 bool loadLanguageTable(LanguageTable& table, const char* path);
 // Copies the value of the first entry whose key equals `key` exactly; false when none.
 bool findText(const LanguageTable& table, const char16_t* key, WideString& value);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/base/file_access.h"
 #include "app/base/game_texts.h"
@@ -58,24 +59,28 @@ void readIntSettings() {
 }
 
 // Copies every interface text and the level-set slots out of the table; false at the first
-// missing key.
+// missing key. The texts are gathered aside and replace the running ones only when every key
+// was found: a refused file leaves the texts and level-set slots as they were.
 bool copyLanguageTexts(const LanguageTable& table, const std::string& path) {
+    std::vector<WideString> texts(TextCount);
     for (int i = 0; i < TextCount; ++i) {
         TextId id = static_cast<TextId>(i);
-        if (!findText(table, textKey(id), gameTextSlot(id))) {
+        if (!findText(table, textKey(id), texts[i])) {
             std::fprintf(stderr, "Couldn't read Key '%s' in langage File %s\n", textKey(id), path.c_str());
             return false;
         }
     }
-    LevelSets = LevelSetSlots{};
+    LevelSetSlots sets;
     for (int i = 1; i <= MaxLevelSets; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "PravelLevelName%d", i);
-        if (!findText(table, key, LevelSets.names[i - 1])) continue;
+        if (!findText(table, key, sets.names[i - 1])) continue;
         std::snprintf(key, sizeof key, "PravelLevel%d", i);
-        findText(table, key, LevelSets.files[i - 1]);
-        ++LevelSets.count;
+        findText(table, key, sets.files[i - 1]);
+        ++sets.count;
     }
+    for (int i = 0; i < TextCount; ++i) gameTextSlot(static_cast<TextId>(i)) = texts[i];
+    LevelSets = sets;
     return true;
 }
 

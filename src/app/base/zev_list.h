@@ -133,6 +133,13 @@ public:
         tail_ = cursor_ = nullptr;
         count_ = 0;
     }
+    // Exchanges the contents of two lists (no element is copied).
+    void swap(CList& other) {
+        std::swap(head_, other.head_);
+        std::swap(tail_, other.tail_);
+        std::swap(cursor_, other.cursor_);
+        std::swap(count_, other.count_);
+    }
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     Node* head() const { return head_; }
