@@ -8,7 +8,7 @@ void noOptions(int, int) {}
 
 PlayHooks defaults() {
     return PlayHooks{noLevel, nothing, nothing, nothing, nothing, nothing, nothing, nothing,
-                     noLevel, nothing, nothing, noLevel, nothing, nothing, noOptions};
+                     noLevel, nothing, nothing, noLevel, nothing, nothing, nothing, noOptions};
 }
 }  // namespace
 
@@ -30,5 +30,6 @@ void setPlayHooks(const PlayHooks& hooks) {
     Hooks.runSlotScreen = hooks.runSlotScreen ? hooks.runSlotScreen : d.runSlotScreen;
     Hooks.takeScreenshot = hooks.takeScreenshot ? hooks.takeScreenshot : d.takeScreenshot;
     Hooks.toggleBoardInfo = hooks.toggleBoardInfo ? hooks.toggleBoardInfo : d.toggleBoardInfo;
+    Hooks.endEditorTest = hooks.endEditorTest ? hooks.endEditorTest : d.endEditorTest;
     Hooks.showLoadedOptions = hooks.showLoadedOptions ? hooks.showLoadedOptions : d.showLoadedOptions;
 }

@@ -31,6 +31,8 @@ struct PlayHooks {
     void (*takeScreenshot)();
     // Supervisor key i: toggles the board renderer's information display.
     void (*toggleBoardInfo)();
+    // A level tried from the level editor has ended: won, or left with Escape.
+    void (*endEditorTest)();
     // After a saved game is loaded: the options page shows the loaded difficulty and level set.
     void (*showLoadedOptions)(int difficulty, int langLevel);
 };

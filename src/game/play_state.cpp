@@ -34,11 +34,15 @@ void useOrbitCamera() {
     AppState.camera = &PlayCamera;
 }
 
-void zoomBy(float amount) {
+}  // namespace
+
+void zoomActiveCamera(float amount) {
     CameraPose& cam = activeCamera();
     cam.distance = std::clamp(cam.distance + amount, 0.2f, 3.0f);
     Hooks.applyCamera();
 }
+
+namespace {
 
 bool levelExists(int n) { return n >= 0 && static_cast<uint32_t>(n) < LevelSet.count; }
 
@@ -52,6 +56,11 @@ void resumeAfterScreen() {
 void handleLevelEnd() {
     if (Board.foundCount == static_cast<int32_t>(Board.wordCount)) {
         playSample(SampleLevelSolved);
+        // A level tried from the editor goes back to it: no record, no next level.
+        if (AppState.editorTest) {
+            Hooks.endEditorTest();
+            return;
+        }
         if (AppState.levelIndex < 5) Hooks.levelWonScreen();
         if (advanceLevel()) {
             Hooks.levelStartScreen();
@@ -159,6 +168,23 @@ void centreViewOn(int bx, int by) {
     Hooks.applyCamera();
 }
 
+bool cameraKeyReleased(int sym) {
+    switch (sym) {
+    case KeyF5:
+        if (AppState.cameraMode == 0) PlayCamera = LevelCamera;
+        else FreeCamera = FreeCameraDefault;
+        break;
+    case KeyF6: useOrbitCamera(); break;
+    case KeyF7:
+        AppState.cameraMode = 1;
+        AppState.camera = &FreeCamera;
+        break;
+    default: return false;
+    }
+    Hooks.applyCamera();
+    return true;
+}
+
 void playBeginEvents() {
     AppState.leftClick = 0;
     AppState.rightClick = 0;
@@ -179,6 +205,10 @@ void playKeyReleased(int sym) {
         break;
     case KeyEscape:
         clearArrows();
+        if (AppState.editorTest) {
+            Hooks.endEditorTest();
+            break;
+        }
         AppState.menuVisible = 1;
         Hooks.openPauseMenu();
         break;
@@ -192,20 +222,7 @@ void playKeyReleased(int sym) {
         Hooks.runSlotScreen(sym == KeyF3 ? 1 : 0);
         resumeAfterScreen();
         break;
-    case KeyF5:
-        if (AppState.cameraMode == 0) PlayCamera = LevelCamera;
-        else FreeCamera = FreeCameraDefault;
-        Hooks.applyCamera();
-        break;
-    case KeyF6:
-        useOrbitCamera();
-        Hooks.applyCamera();
-        break;
-    case KeyF7:
-        AppState.cameraMode = 1;
-        AppState.camera = &FreeCamera;
-        Hooks.applyCamera();
-        break;
+    case KeyF5: case KeyF6: case KeyF7: cameraKeyReleased(sym); break;
     case KeyF10: Hooks.takeScreenshot(); break;
     case KeyI:
         if (AppState.supervisor) Hooks.toggleBoardInfo();
@@ -229,8 +246,8 @@ void playKeyPressed(int sym) {
 
 void playMouseButtonPressed(int button) {
     AppState.buttonDown = 1;
-    if (button == 4) zoomBy(-0.08f);
-    if (button == 5) zoomBy(0.08f);
+    if (button == 4) zoomActiveCamera(-0.08f);
+    if (button == 5) zoomActiveCamera(0.08f);
 }
 
 bool inWordListToggle(int x, int y, int screenWidth, int band) {

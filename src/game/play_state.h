@@ -25,6 +25,10 @@ bool advanceLevel();
 void undoMove();
 // Tab: selects the next block (or the previous one with `backwards`), wrapping round.
 void selectNextBlock(bool backwards);
+// The active camera nearer (negative) or farther, kept within 0.2 .. 3.0.
+void zoomActiveCamera(float amount);
+// F5 (the current mode's preset), F6 (orbit camera) or F7 (free camera); false for other keys.
+bool cameraKeyReleased(int sym);
 // Free camera: pans the view so that cell (bx, by) is centred.
 void centreViewOn(int bx, int by);
 

@@ -15,7 +15,7 @@ namespace {
 
 struct HookCounts {
     int theme = 0, scene = 0, camera = 0, texts = 0, fade = 0, start = 0, won = 0, gameWon = 0, nameEntry = 0,
-        menu = 0, pause = 0, slots = 0, lastThemeLevel = -1;
+        menu = 0, pause = 0, slots = 0, editorEnd = 0, lastThemeLevel = -1;
 } calls;
 
 PlayHooks countingHooks() {
@@ -32,6 +32,7 @@ PlayHooks countingHooks() {
     h.returnToMenu = [] { ++calls.menu; };
     h.openPauseMenu = [] { ++calls.pause; };
     h.runSlotScreen = [](int) { ++calls.slots; };
+    h.endEditorTest = [] { ++calls.editorEnd; };
     return h;
 }
 
@@ -221,6 +222,29 @@ TEST_F(PlayStateTest, EscapeOpensThePauseMenu) {
     EXPECT_EQ(1, AppState.menuVisible);
     EXPECT_EQ(1, calls.pause);
     EXPECT_TRUE(ArrowList.empty());
+}
+
+// A level tried from the editor ends back in the editor, by Escape or by solving it, with no
+// pause menu, no record and no next level.
+TEST_F(PlayStateTest, ALevelTriedFromTheEditorEndsBackInIt) {
+    AppState.editorTest = 1;
+    ASSERT_TRUE(startLevel(2));
+    AppState.menuVisible = 0;
+    playKeyReleased(KeyEscape);
+    EXPECT_EQ(1, calls.editorEnd);
+    EXPECT_EQ(0, calls.pause);
+    EXPECT_EQ(0, AppState.menuVisible);
+
+    ASSERT_TRUE(selectBlock(2));  // the L: out to the right and back closes SEL again
+    playKeyReleased(KeyRight);
+    runSlide();
+    EXPECT_EQ(1, calls.editorEnd);
+    playKeyReleased(KeyLeft);
+    runSlide();
+    EXPECT_EQ(2, calls.editorEnd);
+    EXPECT_EQ(2, AppState.levelIndex);
+    EXPECT_EQ(0, calls.won + calls.start + calls.nameEntry + calls.menu);
+    AppState.editorTest = 0;
 }
 
 TEST_F(PlayStateTest, AdvanceLevelRunsThroughTheSixLevels) {
