@@ -21,9 +21,10 @@ namespace {
 int LastHovered = -1;
 int PressedRow = -1;
 int CopyrightText = -1;
+int EditorHintText = -1;  // supervisor mode only: how to reach the level editor
 
 enum Key {
-    KeyReturn = 13, KeyEscape = 27, KeyPad2 = 258, KeyPad4 = 260, KeyPad6 = 262, KeyPad8 = 264,
+    KeyReturn = 13, KeyEscape = 27, KeyE = 101, KeyPad2 = 258, KeyPad4 = 260, KeyPad6 = 262, KeyPad8 = 264,
     KeyPadEnter = 271, KeyUp = 273, KeyDown = 274, KeyRight = 275, KeyLeft = 276
 };
 
@@ -130,6 +131,7 @@ int keyReleased(int key, bool pointerOnRow, int& itemId, int& valueId) {
     case KeyEscape:
         if (page.parent) setMenuPage(page.parent);
         return MenuBack;
+    case KeyE: return AppState.supervisor && &page == &MainPage ? MenuEditor : MenuNone;
     default: return MenuNone;
     }
 }
@@ -195,6 +197,7 @@ void createMenuTexts() {
             for (MenuChoice& c : item.choices) c.labelTexture = addText(font, c.label);
         }
     CopyrightText = addText(styleFont(FontCopyright), gameText(TextCopyright));
+    EditorHintText = AppState.supervisor ? addTextUTF8(styleFont(FontCopyright), "Supervisor: E opens the level editor") : -1;
 }
 
 void uploadMenuTexts() {
@@ -316,6 +319,7 @@ void drawMenu(float clock) {
     int W = ScreenWidth2D, H = ScreenHeight2D, h = fontLineHeight(styleFont(FontMenuBig));
     begin2D();
     drawText(styleFont(FontCopyright), CopyrightText, 0, H - 24, W, 24, 1, 1);
+    if (EditorHintText >= 0 && CurrentPage == &MainPage) drawText(styleFont(FontCopyright), EditorHintText, 0, 4, W, 24, 1, 1);
     for (int i = 0; i < static_cast<int>(CurrentPage->items.size()); ++i)
         drawItem(CurrentPage->items[i], CurrentPage->top + i * MenuLineStep, W, h);
     end2D();

@@ -7,7 +7,8 @@
 #include "app/base/wide_string.h"
 
 enum MenuItemKind : int { MenuAction = 0, MenuSubmenu = 1, MenuOption = 2 };
-enum MenuResult : int { MenuBack = -1, MenuNone = 0, MenuMoved = 1, MenuActivated = 2, MenuOptionChanged = 3, MenuIgnored = 4 };
+enum MenuResult : int { MenuBack = -1, MenuNone = 0, MenuMoved = 1, MenuActivated = 2, MenuOptionChanged = 3, MenuIgnored = 4,
+                        MenuEditor = 5 /* supervisor mode, main page: E opens the level editor */ };
 
 // Width assumed for one label character, and the row pitch, in pixels.
 const int MenuCharWidth = 24;
