@@ -2,8 +2,10 @@
 #include "app/video_change.h"
 
 #include <GL/gl.h>
+#include <SDL/SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/base/app_state.h"
 #include "app/base/settings.h"
@@ -53,7 +55,16 @@ bool reopenVideo(int width, int height) {
     Screen.fov = 45.0f;
     Screen.zNear = 0.01f;
     Screen.zFar = 1000.0f;
+    // SDL starts its event loop and window afresh: it would forget the event filter that turns
+    // the close button and SIGTERM into an orderly quit, and the window's title.
+    SDL_EventFilter filter = SDL_GetEventFilter();
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    std::string keptTitle = title ? title : "", keptIcon = icon ? icon : "";
     if (!reopenVideoMode(Screen, width, height, 0)) return false;
+    SDL_SetEventFilter(filter);
+    if (!keptTitle.empty()) SDL_WM_SetCaption(keptTitle.c_str(), keptIcon.c_str());
     applyDefaultLights();
     return true;
 }

@@ -185,54 +185,94 @@ class GameRun:
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True).stdout
 
     def find_window(self, timeout=30):
-        """The game's window, found by its class (the executable's name): the intro plays before
-        the window gets its title."""
+        """The game's window, found by its class (the executable's name), or by the process id it
+        carries: the intro plays before the window gets its title."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "quorvane"], env=self.env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            ids = result.stdout.split()
-            if ids:
-                self.window = ids[0]
-                return self.window
+            for how in (["--classname", "quorvane"], ["--pid", str(self.process.pid)] if self.process else None):
+                if not how:
+                    continue
+                result = subprocess.run(["xdotool", "search", "--onlyvisible"] + how, env=self.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                ids = result.stdout.split()
+                if ids:
+                    self.window = ids[-1]
+                    return self.window
             time.sleep(0.1)
         raise AssertionError("the game window never appeared")
 
+    def on_window(self, action):
+        """Runs action(window id). A change of video mode closes the game's window and opens a
+        new one: when the command fails on the id found before while the game still runs, the
+        window is found again and the command given once more."""
+        try:
+            return action(self.window or self.find_window())
+        except subprocess.CalledProcessError:
+            if self.process is None or self.process.poll() is not None:
+                raise
+            self.window = None
+            return action(self.find_window())
+
     def window_size(self):
-        out = self.xdotool("getwindowgeometry", self.window or self.find_window())
+        out = self.on_window(lambda window: self.xdotool("getwindowgeometry", window))
         for line in out.splitlines():
             if "Geometry:" in line:
                 w, h = line.split("Geometry:")[1].strip().split("x")
                 return int(w), int(h)
         raise AssertionError("no geometry in %r" % out)
 
+    def wait_for_window_size(self, size, timeout=60):
+        """Waits until the game's window, found afresh each time, is size = (width, height)."""
+        deadline = time.time() + timeout
+        seen = None
+        while True:
+            if self.process.poll() is not None:
+                self.wait()
+                raise AssertionError("the game ended (exit %s) before its window was %s:\n%s"
+                                     % (self.returncode, size, self.stderr))
+            self.window = None
+            try:
+                self.find_window(timeout=max(0.5, deadline - time.time()))
+                seen = self.window_size()
+            except (AssertionError, subprocess.CalledProcessError):
+                seen = None
+            if seen == tuple(size):
+                return self.window
+            if time.time() > deadline:
+                raise AssertionError("the window stayed %s, never %s" % (seen, size))
+            time.sleep(0.1)
+
     def key(self, *keys):
         """Presses and releases keys (xdotool key names: Escape, Return, Up, F10, a ...) as real
         key strokes to the focused window. Keys sent to a window directly all carry one time
         stamp, and SDL takes a release followed by a press of the same key as auto-repeat."""
-        self.xdotool("windowfocus", self.window or self.find_window())
+        self.on_window(lambda window: self.xdotool("windowfocus", window))
         self.xdotool("key", *keys)
 
     def click(self, x, y, button=1):
-        window = self.window or self.find_window()
-        self.xdotool("mousemove", "--window", window, x, y)
+        self.on_window(lambda window: self.xdotool("mousemove", "--window", window, x, y))
         self.xdotool("click", button)
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to (x, y) inside the game's window."""
+        self.on_window(lambda window: self.xdotool("mousemove", "--window", window, x, y))
 
     def close_window(self):
         """Asks the window to close, as the close button of a window manager does."""
-        subprocess.run([WM_CLOSE, self.window or self.find_window()], env=self.env, check=True)
+        self.on_window(lambda window: subprocess.run([WM_CLOSE, window], env=self.env, check=True))
 
     def screenshot(self, name="screen.png"):
         """Writes the window's pixels to a PNG in the run directory and returns its path."""
         target = os.path.join(self.root, name)
-        subprocess.run(["import", "-window", self.window or self.find_window(), target], env=self.env, check=True)
+        self.on_window(lambda window: subprocess.run(["import", "-window", window, target], env=self.env, check=True,
+                                                     stderr=subprocess.PIPE))
         return target
 
     def pixels(self):
         """The window's pixels as (width, height, rgb bytes, top row first), read through a PPM."""
         target = os.path.join(self.root, "screen.ppm")
-        subprocess.run(["import", "-window", self.window or self.find_window(), "-depth", "8", target],
-                       env=self.env, check=True)
+        self.on_window(lambda window: subprocess.run(["import", "-window", window, "-depth", "8", target],
+                                                     env=self.env, check=True, stderr=subprocess.PIPE))
         trace = os.environ.get("QV_E2E_TRACE")
         if trace:
             os.makedirs(trace, exist_ok=True)
@@ -256,6 +296,17 @@ class GameRun:
                 shutil.copy(os.path.join(self.root, "screen.ppm"), kept)
                 raise AssertionError("the window never showed what was expected (last screenshot: %s)" % kept)
             time.sleep(0.2)
+
+    def press_until(self, key, condition, what, tries=10, timeout=5):
+        """Presses key until the window shows condition(shot), at most `tries` times: a menu
+        takes no keys while it fades in. Returns the pixels; fails naming `what`."""
+        for attempt in range(tries):
+            self.key(key)
+            try:
+                return self.wait_for_pixels(lambda *s: condition(s), timeout=timeout)
+            except AssertionError:
+                if attempt == tries - 1:
+                    raise AssertionError("%s never came" % what)
 
     def close(self):
         for stream in (getattr(self, "_out", None), getattr(self, "_err", None)):

@@ -34,13 +34,7 @@ class Play(GameTestCase):
         run.wait_for_pixels(menu_ready)
         # Return opens "Game", then chooses "Play". The menu ignores keys while it fades in, so
         # Return again until the start screen shows.
-        for attempt in range(10):
-            run.key("Return")
-            try:
-                run.wait_for_pixels(lambda *s: big_message(s), timeout=2)
-                break
-            except AssertionError:
-                self.assertLess(attempt, 9, "the level start screen never came")
+        run.press_until("Return", big_message, "the level start screen", timeout=2)
         run.key("space")
         return run.wait_for_pixels(lambda *shot: not big_message(shot) and board_shown(*shot))
 

@@ -105,13 +105,7 @@ class RecordsAndSlots(GameTestCase):
 
     def play_first_level(self, run):
         """Game, Play; the level start screen gives way to play at a key."""
-        for attempt in range(10):
-            run.key("Return")
-            try:
-                run.wait_for_pixels(lambda *s: big_message(s), timeout=5)
-                break
-            except AssertionError:
-                self.assertLess(attempt, 9, "the level start screen never came")
+        run.press_until("Return", big_message, "the level start screen")
         run.key("space")
         run.wait_for_pixels(lambda *s: hud_shown(s) and not big_message(s), timeout=30)
 
