@@ -101,3 +101,28 @@ def span(points):
     """Width in pixels of what the points cover."""
     xs = [p[0] for p in points]
     return max(xs) - min(xs) + 1 if xs else 0
+
+
+ROWS = (0.3, 0.53, 0.7, 0.95)       # the main page's rows, at any window size
+TITLE = (0.3, 0.1, 0.7, 0.45)       # the title over the main and game pages
+BOARD = (0.0, 0.22, 1.0, 1.0)       # the board, below the HUD
+
+
+def pointer_at(shot, x, y):
+    """The golden pointer drawn with its tip at (x, y): the menu has faded in and takes keys."""
+    width, height = shot[0], shot[1]
+    return len(pixels_where(shot, golden, (x / width, y / height, (x + 32) / width, (y + 32) / height), step=1)) > 20
+
+
+def main_menu_shown(shot):
+    """The purple scene with the golden title and the golden rows of the main page."""
+    return (len(pixels_where(shot, purple, step=8)) > 1000 and len(pixels_where(shot, golden, TITLE)) > 300
+            and len(pixels_where(shot, golden, ROWS)) > 100)
+
+
+def letters_on_board(shot):
+    """The board's walls and at least three ivory letters standing apart on it."""
+    width = shot[0]
+    letters = [group for group in clusters(pixels_where(shot, ivory, BOARD), reach=6)
+               if max(p[0] for p in group) - min(p[0] for p in group) > 0.03 * width]
+    return len(pixels_where(shot, sandstone, BOARD, step=4)) > 300 and len(letters) >= 3

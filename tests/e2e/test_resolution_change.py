@@ -4,32 +4,9 @@ letters, and the size is in config.ini after quitting."""
 import unittest
 
 from harness import GameTestCase
-from screen import big_message, clusters, golden, hud_shown, ivory, pixels_where, purple, sandstone
+from screen import TITLE, big_message, golden, hud_shown, letters_on_board, main_menu_shown, pixels_where, pointer_at, purple
 
 POINTER = (600, 20)                 # off every menu row at both sizes
-ROWS = (0.3, 0.53, 0.7, 0.95)       # the main page's rows
-TITLE = (0.3, 0.1, 0.7, 0.45)       # the title over the main page
-BOARD = (0.0, 0.22, 1.0, 1.0)       # below the HUD
-
-
-def pointer_at(shot, x, y):
-    """The golden pointer drawn with its tip at (x, y): the menu has faded in and takes keys."""
-    width, height = shot[0], shot[1]
-    return len(pixels_where(shot, golden, (x / width, y / height, (x + 32) / width, (y + 32) / height), step=1)) > 20
-
-
-def main_menu_shown(shot):
-    """The purple scene with the golden title and the golden rows of the main page."""
-    return (len(pixels_where(shot, purple, step=8)) > 1000 and len(pixels_where(shot, golden, TITLE)) > 300
-            and len(pixels_where(shot, golden, ROWS)) > 100)
-
-
-def letters_on_board(shot):
-    """The board's walls and at least three ivory letters standing apart on it."""
-    width = shot[0]
-    letters = [group for group in clusters(pixels_where(shot, ivory, BOARD), reach=6)
-               if max(p[0] for p in group) - min(p[0] for p in group) > 0.03 * width]
-    return len(pixels_where(shot, sandstone, BOARD, step=4)) > 300 and len(letters) >= 3
 
 
 class ResolutionChange(GameTestCase):
