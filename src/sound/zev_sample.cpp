@@ -12,9 +12,18 @@ ZevSample::~ZevSample() {
     // Without the library there is nothing the sample could still be registered with.
     if (SDLMikMod_IsReady()) {
         AudioLock lock;
+        stopVoices();
         Sample_Free(sample);
     }
     sample = nullptr;
+}
+
+void ZevSample::stopVoices() {
+    // A voice another effect has taken over since is cut too; that only happens when a sample
+    // is freed (shutdown or a reload), never while the game plays.
+    for (int v = 0; v < 32; ++v)
+        if ((voices & (1u << v)) && !Voice_Stopped(static_cast<SBYTE>(v))) Voice_Stop(static_cast<SBYTE>(v));
+    voices = 0;
 }
 
 bool ZevSample::load(const char* path) {
@@ -27,6 +36,7 @@ bool ZevSample::load(const char* path) {
     }
     if (sample) {
         AudioLock lock;
+        stopVoices();
         Sample_Free(sample);
     }
     sample = loaded;
@@ -37,7 +47,8 @@ bool ZevSample::load(const char* path) {
 void ZevSample::play() {
     if (!SDLMikMod_IsReady() || !sample) return;
     AudioLock lock;
-    Sample_Play(sample, 0, SFX_CRITICAL);
+    SBYTE voice = Sample_Play(sample, 0, SFX_CRITICAL);
+    if (voice >= 0 && voice < 32) voices |= 1u << voice;
 }
 
 void ZevSample::setVolume(int v) {

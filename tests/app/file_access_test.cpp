@@ -188,4 +188,18 @@ TEST_F(Archives, AFailedExtractionLeavesNoPartialFile) {
     EXPECT_EQ(streamContents("zip:data/broken.zip,long.txt"), "<failed>");
 }
 
+TEST_F(Archives, AnEntryThatEndsBeforeItsStatedSizeIsRefusedByBothServices) {
+    makeZip("data/short.zip", {{"short.txt", std::string(5000, 's')}});
+    std::string bytes = TempDir::read("data/short.zip");
+    size_t local = bytes.find("PK\x03\x04");
+    size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(local, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    // Both headers say 6000 bytes; the deflate stream holds 5000 (minizip checks no CRC then).
+    patchU32("data/short.zip", local + 22, 6000);
+    patchU32("data/short.zip", central + 24, 6000);
+    EXPECT_EQ(streamContents("zip:data/short.zip,short.txt"), "<failed>");
+    EXPECT_EQ(resolvedContents("zip:data/short.zip,short.txt"), "<failed>");
+}
+
 }  // namespace

@@ -308,6 +308,38 @@ TEST_F(MusicFader, AWaveShorterThanItsHeaderSaysIsRefusedAndTheOldSampleStays) {
     rmdir(dir);
 }
 
+// The mixer reads a sample through the voices that play it: a sample replaced or freed while
+// it still plays must have those voices stopped first (the fuzzer found the mixer reading a
+// freed, then reused, sample slot past its end).
+TEST_F(MusicFader, ASampleIsNeverFreedUnderAVoiceThatPlaysIt) {
+    auto anyEffectVoicePlays = [] {
+        for (int v = 0; v < 4; ++v)
+            if (!Voice_Stopped(static_cast<SBYTE>(v))) return true;
+        return false;
+    };
+    std::vector<char> mixed(4096);
+    auto mix = [&] {
+        AudioLock lock;
+        VC_WriteBytes(reinterpret_cast<SBYTE*>(mixed.data()), static_cast<ULONG>(mixed.size()));
+    };
+    {
+        ZevSample sample;
+        ASSERT_TRUE(sample.load("data/sfx/levelok.wav"));  // about 1.7 s long
+        sample.play();
+        sample.play();
+        mix();
+        EXPECT_TRUE(anyEffectVoicePlays());
+        ASSERT_TRUE(sample.load("data/sfx/clic.wav"));
+        EXPECT_FALSE(anyEffectVoicePlays()) << "the voices of the replaced sample are stopped";
+        mix();
+        sample.play();
+        mix();
+        EXPECT_TRUE(anyEffectVoicePlays());
+    }
+    EXPECT_FALSE(anyEffectVoicePlays()) << "the voices of a destroyed sample are stopped";
+    mix();
+}
+
 // With the fatal reporter switched off the failures become visible instead of ending the run.
 TEST_F(MusicFader, MissingFilesGoThroughTheFatalReporter) {
     setErrorMode(false);

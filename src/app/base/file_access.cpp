@@ -56,11 +56,15 @@ unzFile openArchiveEntry(const ArchivePath& ap) {
     return zip;
 }
 
-// True when the current entry's size, as its directory states it, is within the cap.
-bool entrySizeAllowed(unzFile zip) {
+// The current entry's size as its directory states it; false when that cannot be read or is
+// past the cap.
+bool entrySizeAllowed(unzFile zip, size_t& size) {
     unz_file_info info;
-    return unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
-           info.uncompressed_size <= MaxArchiveEntryBytes;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > MaxArchiveEntryBytes)
+        return false;
+    size = info.uncompressed_size;
+    return true;
 }
 
 // Closes the current entry; false when it was read to its end and its CRC does not match
@@ -168,7 +172,8 @@ bool resolveFilePath(const char* path, std::string& fileName) {
     std::string tempName = dir + "/SDL.tmp";
     // Written through a temporary file renamed into place: an extraction that fails part-way
     // (a damaged stream, a CRC error, an entry past the size cap) leaves no partial file.
-    bool ok = entrySizeAllowed(zip) && writeFileReplacing(tempName, [zip](FILE* out) {
+    size_t size = 0;
+    bool ok = entrySizeAllowed(zip, size) && writeFileReplacing(tempName, [zip, size](FILE* out) {
         char chunk[4096];
         size_t total = 0;
         for (;;) {
@@ -179,8 +184,9 @@ bool resolveFilePath(const char* path, std::string& fileName) {
             if (total > MaxArchiveEntryBytes) return false;
             if (std::fwrite(chunk, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) return false;
         }
-        // Closing the entry after reading all of it checks its CRC.
-        return closeEntryChecked(zip);
+        // A stream that ends before the size the directory states is cut short (minizip then
+        // skips the CRC check); closing an entry read to its end checks its CRC.
+        return total == size && closeEntryChecked(zip);
     });
     unzCloseCurrentFile(zip);
     unzClose(zip);
