@@ -24,6 +24,7 @@
 #include "scene/board_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/level_editor_screen.h"
 #include "ui/menu.h"
 #include "ui/menu_screens.h"
 #include "ui/overlay.h"
@@ -36,6 +37,7 @@ void (*CreditsScreen)() = creditsScreen;
 int (*CodeEntryScreen)() = codeEntryScreen;
 void (*SlotScreen)(int save) = runSlotScreen;
 bool (*ResolutionChange)(int width, int height) = changeResolution;
+void (*EditorScreen)() = runLevelEditor;
 
 namespace {
 
@@ -258,6 +260,11 @@ void handleMenuAction() {
         if (AppState.gameRunning) resumePlay();
         break;
     case MenuActivated: activated(item); break;
+    case MenuEditor:
+        playSample(SampleMenuChoose);
+        if (EditorScreen) EditorScreen();
+        AppState.idleTime = 0;
+        break;
     case MenuOptionChanged:
         playSample(SampleMenuChoose);
         applyMenuOption(value);

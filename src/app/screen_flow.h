@@ -23,6 +23,8 @@ extern void (*CreditsScreen)();
 extern int (*CodeEntryScreen)();
 extern void (*SlotScreen)(int save);
 extern bool (*ResolutionChange)(int width, int height);
+// The level editor, opened from the main page in supervisor mode.
+extern void (*EditorScreen)();
 // Applies the options-menu value `v`: the setting, and the music, sound and level-set
 // changes that go with it.
 void applyMenuOption(int v);

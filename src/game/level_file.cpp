@@ -223,15 +223,20 @@ bool saveLevelFile(const char* path) {
     return true;
 }
 
+std::string configuredLevelSetPath() {
+    if (Config.langLevel < 0 || Config.langLevel >= LevelSets.count) return "";
+    std::string name;
+    for (char16_t unit : LevelSets.files[Config.langLevel].str()) name.push_back(static_cast<char>(unit & 0xFF));
+    return "data/level/" + name;
+}
+
 bool loadConfiguredLevelSet() {
     clearLevelSet();
     if (Config.langLevel < 0 || Config.langLevel >= LevelSets.count) {
         std::fprintf(stderr, "Unknown language : '%s'\n", Config.lang.c_str());
         return false;
     }
-    std::string name;
-    for (char16_t unit : LevelSets.files[Config.langLevel].str()) name.push_back(static_cast<char>(unit & 0xFF));
-    std::string path = "data/level/" + name;
+    std::string path = configuredLevelSetPath();
     std::string fileName;
     if (!resolveFilePath(path.c_str(), fileName)) {
         std::fprintf(stderr, "Couldn't load level file %s\n", path.c_str());

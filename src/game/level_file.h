@@ -68,6 +68,9 @@ void buildLetterSet(LevelSetRecord& set);
 // Prints "Unknown language : '<lang>'" when the slot does not exist, and refuses (one line,
 // LevelSet empty) a set of fewer than GameLevels levels.
 bool loadConfiguredLevelSet();
+// The data path of the configured level set ("data/level/" and its file name), where the level
+// editor writes it back; empty when LangLevel names no set.
+std::string configuredLevelSetPath();
 // Makes slot `slot` the configured and loaded level set. When it cannot be loaded, the
 // running set and Config.langLevel stay as they were, and false.
 bool switchLevelSet(int slot);
