@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build (unit, rendering and whole-program
-# tests), then the unit and rendering tests again in an address+undefined sanitizer build.
+# tests), a short run of every fuzz target, then the unit and rendering tests again in an
+# address+undefined sanitizer build.
 # Starts its own Xvfb when DISPLAY is unset. Set QV_SKIP_SANITIZE=1 to skip the second build.
 set -eu
 cd "$(dirname "$0")/.."
@@ -22,6 +23,13 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+# Every fuzz target (tests/fuzz) for a few seconds on the real files of the game just built, so
+# that a parser that crashes or breaks its property again shows here (scripts/fuzz.sh builds
+# them with clang in build-fuzz). Set QV_SKIP_FUZZ=1 to skip, QV_FUZZ_SECONDS to change the time.
+if [ "${QV_SKIP_FUZZ:-0}" != 1 ]; then
+  QV_FUZZ_GAME_DIR=build/game QV_FUZZ_CORPUS=none QV_FUZZ_JOBS="$jobs" sh scripts/fuzz.sh "${QV_FUZZ_SECONDS:-5}"
+fi
 
 if [ "${QV_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
