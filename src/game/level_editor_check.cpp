@@ -1,6 +1,7 @@
 // The level editor's running verdict on the level under edit.
 #include "game/level_editor_check.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -104,6 +105,14 @@ void stepEditorCheck(long expansions) {
     EditorCheck.fewest = result.fewest;
     EditorCheck.verdict = result.moves >= 0 ? VerdictSolved : Solver->provenUnsolvable() ? VerdictUnsolvable : VerdictUndecided;
     Solver.reset();
+}
+
+void runEditorCheckFor(double milliseconds) {
+    auto start = std::chrono::steady_clock::now();
+    do {
+        stepEditorCheck();
+    } while (EditorCheck.verdict == VerdictSearching &&
+             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < milliseconds);
 }
 
 void resetEditorCheck() {

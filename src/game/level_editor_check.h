@@ -27,14 +27,17 @@ struct EditorCheckState {
 };
 extern EditorCheckState EditorCheck;
 
-// How hard the editor's solver may work, and how much of it one frame does.
+// How hard the editor's solver may work, and how much of it one slice does (a position expanded
+// costs some tens of microseconds on a crowded board).
 SolverBudget editorSolverBudget();
-const long EditorSliceExpansions = 3000;
+const long EditorSliceExpansions = 10;
 
 // Starts afresh when the edited level or its revision changed since the last start (checks
 // run at once, the solver is set up on a scrambled start); then searches one slice. The
 // Board, the scramble records and the play state are as they were afterwards.
 void stepEditorCheck(long expansions = EditorSliceExpansions);
+// Steps the check in slices for about `milliseconds` of this frame (at least one slice).
+void runEditorCheckFor(double milliseconds);
 // Forgets the verdict (the next step starts again), and frees the search.
 void resetEditorCheck();
 // The verdict as one line for the screen, e.g. "Solvable: 12 moves, the fewest".

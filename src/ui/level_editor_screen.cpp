@@ -33,7 +33,8 @@ const int EditorFontSize = 16;
 const int HelpFontSize = 12;
 const int MaxEditorWords = 16;
 const int KeyF10 = 291;
-const float MessageTicks = 240;  // how long a confirmation stays up (4 s at 60 ticks a second)
+const float MessageTicks = 240;
+const double EditorCheckMilliseconds = 6;  // of each frame, for the solver  // how long a confirmation stays up (4 s at 60 ticks a second)
 
 const int HelpLineCount = 4;
 const char* const HelpLines[HelpLineCount] = {
@@ -390,7 +391,7 @@ void runLevelEditor() {
         readPointer();
         drawEditorFrame();
         int code = editorEvents(AppState.mouseButtons);
-        stepEditorCheck();
+        runEditorCheckFor(EditorCheckMilliseconds);
         if (code == EditorSave) saveLevelSet();
         if (code == EditorTry) tryLevel();
         if (code != EditorLeave) continue;

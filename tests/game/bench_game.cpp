@@ -7,6 +7,8 @@
 
 #include "app/base/app_state.h"
 #include "game/board_rules.h"
+#include "game/level_editor.h"
+#include "game/level_editor_check.h"
 #include "game_fixture.h"
 
 namespace {
@@ -84,6 +86,40 @@ void BM_CountFoundWords(benchmark::State& state) {
     state.SetLabel(std::string(state.range(0) ? "scrambled" : "solved") + " 30x30, words found " + std::to_string(found));
 }
 BENCHMARK(BM_CountFoundWords)->Arg(0)->Arg(1);
+
+// What the level editor does after an edit: the level checks and the solver's set-up (one
+// frame's hitch), and one search slice of the frames that follow.
+void BM_EditorCheckStart(benchmark::State& state) {
+    loadSet(static_cast<int>(state.range(0)));
+    int level = static_cast<int>(state.range(1));
+    beginEditing(level);
+    for (auto _ : state) {
+        Editor.revision += 1;
+        stepEditorCheck(0);
+    }
+    state.SetLabel(std::string(Sets[state.range(0)]) + " level " + std::to_string(level) + ": " + editorCheckLine());
+}
+BENCHMARK(BM_EditorCheckStart)->ArgsProduct({{1}, {0, 5}})->Unit(benchmark::kMillisecond);
+
+void BM_EditorSearchSlice(benchmark::State& state) {
+    loadSet(1);
+    beginEditing(5);
+    Editor.revision += 1;
+    stepEditorCheck(0);
+    long slices = 0;
+    for (auto _ : state) {
+        if (EditorCheck.verdict != VerdictSearching) {
+            state.PauseTiming();
+            Editor.revision += 1;
+            stepEditorCheck(0);
+            state.ResumeTiming();
+        }
+        stepEditorCheck(EditorSliceExpansions);
+        ++slices;
+    }
+    state.SetLabel("english level 5, " + std::to_string(EditorSliceExpansions) + " expansions a slice");
+}
+BENCHMARK(BM_EditorSearchSlice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
