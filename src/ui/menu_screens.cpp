@@ -142,7 +142,9 @@ void creditsScreen() {
         if (top <= -static_cast<float>(total)) top = static_cast<float>(Config.height + 16);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         setMenuCamera();
-        drawMenuScene(AppState.animClock, true);
+        // Without the title object: the lines scroll through the whole window, and golden
+        // headings passing over the golden title could not be read.
+        drawMenuScene(AppState.animClock, false);
         begin2D();
         drawCredits(lines, big, small, top);
         int x, y;

@@ -117,11 +117,16 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
     drawMenuScene(AppState.animClock, false);
     begin2D();
     int third = W / 3;
-    drawSelection(static_cast<float>(highlighted * third), static_cast<float>(H - f),
-                  static_cast<float>((highlighted + 1) * third), static_cast<float>(H));
+    // The bar, one line of the font high, shares its centre line with the buttons' labels: from
+    // the window's bottom edge up it would sit under them whenever the line is not 40 high.
+    const int buttonTop = H - 40, buttonHeight = 32;
+    float barTop = buttonTop + (buttonHeight - f) / 2.0f;
+    drawSelection(static_cast<float>(highlighted * third), barTop, static_cast<float>((highlighted + 1) * third),
+                  barTop + f);
     drawText(t.big, t.title, 0, 0, W, 32, 1, 1);
     int buttonX[3] = {0, static_cast<int>(0.33f * W), static_cast<int>(0.66f * W)};
-    for (int k = 0; k < 3; ++k) drawText(t.big, t.buttons[k], buttonX[k], H - 40, static_cast<int>(0.33f * W), 32, 1, 1);
+    for (int k = 0; k < 3; ++k)
+        drawText(t.big, t.buttons[k], buttonX[k], buttonTop, static_cast<int>(0.33f * W), buttonHeight, 1, 1);
     drawText(t.small, t.heads[0], 0, 64, static_cast<int>(0.25f * W), 32, 1, 1);
     drawText(t.small, t.heads[1], static_cast<int>(0.25f * W), 64, static_cast<int>(0.5f * W), 32, 1, 1);
     drawText(t.small, t.heads[2], static_cast<int>(0.75f * W), 64, static_cast<int>(0.25f * W), 32, 1, 1);

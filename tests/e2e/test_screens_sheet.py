@@ -27,9 +27,10 @@ def bright(r, g, b):
 
 
 def credits_shown(shot):
-    """The credits scrolled into the middle of the window, the menu rows gone."""
+    """The credits scrolled up to the middle of the window, lines above and below it."""
     return (len(pixels_where(shot, golden, ROWS)) < 40
-            and len(pixels_where(shot, bright, (0.1, 0.25, 0.9, 0.75))) > 300)
+            and len(pixels_where(shot, bright, (0.1, 0.3, 0.9, 0.5))) > 150
+            and len(pixels_where(shot, bright, (0.1, 0.6, 0.9, 0.8))) > 150)
 
 
 class ScreensSheet(GameTestCase):

@@ -111,17 +111,21 @@ TEST_F(Screens, HighScoreBarFollowsTheHighlightedButton) {
     Frame previous = grabFrame();
     drawHighScoreScreenOnce(ScoreNext);
     Frame next = grabFrame();
+    // The bar is one line high and centred on the buttons' labels (their box: H - 40, 32 high).
+    const int labelCentre = H - 24, top = labelCentre - f / 2 - 1, bottom = labelCentre + (f + 1) / 2 + 1;
     int x0, y0, x1, y1;
     ASSERT_TRUE(differenceBox(back, previous, x0, y0, x1, y1));
-    EXPECT_GE(y0, H - f);
+    EXPECT_GE(y0, top);
+    EXPECT_LE(y1, bottom);
     EXPECT_LE(x1, 2 * (W / 3));
     ASSERT_TRUE(differenceBox(back, next, x0, y0, x1, y1));
-    EXPECT_GE(y0, H - f);
+    EXPECT_GE(y0, top);
+    EXPECT_LE(y1, bottom);
     EXPECT_GE(x0, W / 3);
     // Each third of the bottom band changes with its own button.
-    EXPECT_GT(differingPixels(back, previous, 0, H - f, W / 3, H), 500);
-    EXPECT_GT(differingPixels(back, next, 2 * (W / 3), H - f, W, H), 500);
-    EXPECT_EQ(0, differingPixels(back, next, 0, H - f, W / 3, H));
+    EXPECT_GT(differingPixels(back, previous, 0, top, W / 3, bottom), 500);
+    EXPECT_GT(differingPixels(back, next, 2 * (W / 3), top, W, bottom), 500);
+    EXPECT_EQ(0, differingPixels(back, next, 0, 0, W / 3, H));
 }
 
 TEST_F(Screens, HighScoreF1ResetsTheTableAndEscapeLeaves) {
