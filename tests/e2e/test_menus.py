@@ -34,6 +34,14 @@ class Menus(GameTestCase):
         for key in keys:
             run.key(key)
 
+    def escape_to_pause_menu(self, run):
+        """From the level start screen into play, then the in-game menu. The start screen ends
+        on a key release and drains the queue with it: an Escape sent right after may go too,
+        so it is sent again until the menu shows."""
+        run.key("space")
+        run.wait_for_pixels(lambda *s: not big_message(s), timeout=30)
+        run.press_until("Escape", lambda s: menu_ready(*s), "the in-game menu", tries=3, timeout=10)
+
     def quit_from_main(self, run):
         """Up from the first row wraps to Quit; Return quits in order."""
         self.keys(run, "Up", "Return")
@@ -44,9 +52,7 @@ class Menus(GameTestCase):
         # Five Downs come back to "Game"; Return opens it and Return again plays.
         self.keys(run, "Down", "Down", "Down", "Down", "Down", "Return", "Return")
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
-        run.key("space")
-        run.key("Escape")                       # the in-game menu: Play, Load, Save, Quit
-        run.wait_for_pixels(menu_ready, timeout=30)
+        self.escape_to_pause_menu(run)          # the in-game menu: Play, Load, Save, Quit
         self.keys(run, "Up", "Return")          # Quit abandons the game: the records, then the menu
         run.key("Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300 and menu_ready(*s), timeout=30)
@@ -74,9 +80,7 @@ class Menus(GameTestCase):
         self.keys(run, "Return", "Down", "Return")          # Game, Code
         self.keys(run, "k", "a", "p", "l", "o", "Return")   # the first French level
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
-        run.key("space")
-        run.key("Escape")
-        run.wait_for_pixels(menu_ready, timeout=30)
+        self.escape_to_pause_menu(run)
         self.keys(run, "Up", "Return", "Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300 and menu_ready(*s), timeout=30)
         self.quit_from_main(run)
