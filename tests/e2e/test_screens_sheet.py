@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 from harness import BUILD_DIR, GameTestCase
-from screen import (ROWS, TITLE, big_message, golden, hud_shown, letters_on_board, main_menu_shown, pixels_where,
+from screen import (TITLE, big_message, golden, hud_shown, letters_on_board, main_menu_shown, pixels_where,
                     pointer_at)
 from test_records_and_slots import high_scores_shown, menu_shown, slot_list_shown
 
@@ -22,15 +22,15 @@ def options_shown(shot):
             and len(pixels_where(shot, golden, (0.55, 0.1, 0.95, 0.9))) > 200)
 
 
-def bright(r, g, b):
-    return max(r, g, b) > 180
+def white(r, g, b):
+    return min(r, g, b) > 170 and max(r, g, b) - min(r, g, b) < 40
 
 
 def credits_shown(shot):
-    """The credits scrolled up to the middle of the window, lines above and below it."""
-    return (len(pixels_where(shot, golden, ROWS)) < 40
-            and len(pixels_where(shot, bright, (0.1, 0.3, 0.9, 0.5))) > 150
-            and len(pixels_where(shot, bright, (0.1, 0.6, 0.9, 0.8))) > 150)
+    """The credits: lines of white text across the middle of the window, which no menu page
+    has (their rows are golden). Any moment of the scroll will do, so a slow machine that takes
+    few screenshots still meets one."""
+    return len(pixels_where(shot, white, (0.1, 0.15, 0.9, 0.85))) > 150
 
 
 class ScreensSheet(GameTestCase):
