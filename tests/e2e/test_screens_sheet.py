@@ -27,10 +27,10 @@ def white(r, g, b):
 
 
 def credits_shown(shot):
-    """The credits: lines of white text across the middle of the window, which no menu page
-    has (their rows are golden). Any moment of the scroll will do, so a slow machine that takes
-    few screenshots still meets one."""
-    return len(pixels_where(shot, white, (0.1, 0.15, 0.9, 0.85))) > 150
+    """The credits scrolled into the upper half: lines of white text there, which no menu page
+    has (their rows are golden). From then on every moment of the scroll will do, so a slow
+    machine that takes few screenshots still meets one."""
+    return len(pixels_where(shot, white, (0.1, 0.15, 0.9, 0.55))) > 150
 
 
 class ScreensSheet(GameTestCase):
