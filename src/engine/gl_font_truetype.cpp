@@ -217,6 +217,11 @@ void releaseTextTextures(GLFontTrueType& font) {
     for (GLFontTrueTypeBuffer& page : font.pages) deleteTextureName(page.glName);
 }
 
+void clearTexts(GLFontTrueType& font) {
+    releaseTextTextures(font);
+    font.pages.clear();
+}
+
 int textWidth(const GLFontTrueType& font, int id) {
     const GLFontTrueTypeString* s = findString(font, id, nullptr);
     return s ? s->width : 0;

@@ -88,6 +88,8 @@ int nextTextId();
 void uploadTexts(GLFontTrueType& font);
 // Deletes every page's GL texture of the current context, keeping the pixels.
 void releaseTextTextures(GLFontTrueType& font);
+// Deletes every text of the font (its pages and their textures); the font stays open for new ones.
+void clearTexts(GLFontTrueType& font);
 // Size in pixels of the string with that id; 0 when unknown.
 int textWidth(const GLFontTrueType& font, int id);
 int textHeight(const GLFontTrueType& font, int id);

@@ -23,6 +23,7 @@
 #include "scene/board_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/modal_frame.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 
@@ -68,11 +69,6 @@ std::string Message;
 float MessageLeft = 0;
 bool LeaveAsked = false;  // Escape with unsaved changes was pressed once
 bool TryEnded = false;
-
-void clearTexts(GLFontTrueType& font) {
-    releaseTextTextures(font);
-    font.pages.clear();
-}
 
 void setFontLook(GLFontTrueType& font, float top, float bottom) {
     for (int i = 0; i < 3; ++i) {
@@ -144,16 +140,9 @@ void editorScreenshot() {
     Editor.screenShotCounter += 1;
 }
 
-void readPointer() {
-    AppState.mouseButtons = static_cast<uint8_t>(SDL_GetRelativeMouseState(&AppState.mouseDX, &AppState.mouseDY) & 0xFF);
-    SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY);
-}
-
 void tick() {
-    tickFrameClock();
-    updateMusic(AppState.FrameStep);
-    AppState.animClock += AppState.FrameStep;
-    AppState.animPhase += AppState.FrameStep * 0.02f;
+    modalFrameTick();
+    readModalPointer(true);
     if (MessageLeft > 0) MessageLeft -= AppState.FrameStep;
 }
 
@@ -265,7 +254,6 @@ void tryLevel() {
         resetFrameClock();
         while (!TryEnded && !AppState.quitRequested) {
             tick();
-            readPointer();
             playFrame();
         }
     }
@@ -388,7 +376,6 @@ void runLevelEditor() {
     resetFrameClock();
     while (!AppState.quitRequested) {
         tick();
-        readPointer();
         drawEditorFrame();
         int code = editorEvents(AppState.mouseButtons);
         runEditorCheckFor(EditorCheckMilliseconds);

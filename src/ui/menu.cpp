@@ -206,11 +206,7 @@ void uploadMenuTexts() {
 }
 
 void releaseMenuTexts() {
-    for (FontStyleId id : {FontMenuBig, FontCopyright}) {
-        GLFontTrueType& font = styleFont(id);
-        releaseTextTextures(font);
-        font.pages.clear();
-    }
+    for (FontStyleId id : {FontMenuBig, FontCopyright}) clearTexts(styleFont(id));
 }
 
 void layoutMenus(int height) {

@@ -20,6 +20,7 @@
 #include "scene/menu_scene.h"
 #include "sound/sound_manager.h"
 #include "ui/menu.h"
+#include "ui/modal_frame.h"
 #include "ui/overlay.h"
 
 namespace {
@@ -32,13 +33,6 @@ struct CreditLine {
     bool gap = false;
     int text = -1;
 };
-
-void frameTick() {
-    tickFrameClock();
-    updateMusic(AppState.FrameStep);
-    AppState.animClock += AppState.FrameStep;
-    AppState.animPhase += AppState.FrameStep * 0.02f;
-}
 
 std::vector<CreditLine> readCredits(GLFontTrueType& big, GLFontTrueType& small) {
     std::vector<CreditLine> lines;
@@ -137,7 +131,7 @@ void creditsScreen() {
     bool pressed = false;
     resetFrameClock();
     while (!endRequested(pressed)) {
-        frameTick();
+        modalFrameTick();
         top -= 0.45f * AppState.FrameStep;
         if (top <= -static_cast<float>(total)) top = static_cast<float>(Config.height + 16);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -188,7 +182,7 @@ int codeEntryScreen() {
                 done = true;
             }
         }
-        frameTick();
+        modalFrameTick();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         setMenuCamera();
         drawMenuScene(AppState.animClock, false);

@@ -22,6 +22,7 @@
 #include "scene/board_picking.h"
 #include "scene/board_scene.h"
 #include "sound/sound_manager.h"
+#include "ui/modal_frame.h"
 #include "ui/overlay.h"
 
 namespace {
@@ -53,11 +54,6 @@ bool openFonts() {
     return Fonts.open;
 }
 
-void clearTexts(GLFontTrueType& font) {
-    releaseTextTextures(font);
-    font.pages.clear();
-}
-
 int addNumber(GLFontTrueType& font, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "% 2d", value);
@@ -81,14 +77,6 @@ int addMessage(TextId id) {
 }
 
 void endMessages() { clearTexts(Fonts.big); }
-
-// The frame of a modal screen: the clock, the music and the board's slow background turn.
-void modalTick() {
-    tickFrameClock();
-    updateMusic(AppState.FrameStep);
-    AppState.animClock += AppState.FrameStep;
-    AppState.animPhase += AppState.FrameStep * 0.02f;
-}
 
 // Drains the queue; true when a key or (with `buttons`) a mouse button was released.
 bool releasedAnything(bool buttons, bool& buttonPressed) {
@@ -122,7 +110,7 @@ void celebrate(TextId message, int advanceEvery, bool attract) {
     bool pressed = false;
     resetFrameClock();
     while (!releasedAnything(false, pressed) && !(attract && elapsed >= 300)) {
-        modalTick();
+        modalFrameTick();
         t += AppState.FrameStep * 0.2f;
         u += AppState.FrameStep;
         elapsed += AppState.FrameStep;
@@ -305,7 +293,7 @@ void levelStartScreen() {
     bool pressed = false;
     resetFrameClock();
     while (!releasedAnything(true, pressed)) {
-        modalTick();
+        modalFrameTick();
         t += AppState.FrameStep * 0.2f;
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);

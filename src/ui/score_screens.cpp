@@ -19,6 +19,7 @@
 #include "scene/board_picking.h"
 #include "scene/menu_scene.h"
 #include "sound/sound_manager.h"
+#include "ui/modal_frame.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 
@@ -27,22 +28,6 @@ namespace {
 const float Pi = 3.14159265f;
 // How dark the board turns behind the question, so that it reads over the letters.
 const float BoardDimming = 0.35f;
-
-// The frame of a modal screen: the clock, the music and the animation clocks.
-void frameTick() {
-    tickFrameClock();
-    updateMusic(AppState.FrameStep);
-    AppState.animClock += AppState.FrameStep;
-    AppState.animPhase += AppState.FrameStep * 0.02f;
-}
-
-void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
-
-// Drops every text of a font, keeping the font open for the next ones.
-void clearTexts(GLFontTrueType& font) {
-    releaseTextTextures(font);
-    font.pages.clear();
-}
 
 // A stored name is 8-bit text; each byte is taken as the character of that code.
 int addByteText(GLFontTrueType& font, const char* text) {
@@ -237,12 +222,12 @@ void runHighScoreScreen() {
     float a = 0;
     bool leave = false;
     setMenuLight();
-    readPointer();
+    readModalPointer(false);
     resetFrameClock();
     while (!leave && !AppState.quitRequested) {
-        frameTick();
+        modalFrameTick();
         a += 0.1f * AppState.FrameStep;
-        readPointer();
+        readModalPointer(false);
         int W = ScreenWidth2D, H = ScreenHeight2D, f = fontLineHeight(texts.big);
         int under = highScoreButtonAt(AppState.mouseX, AppState.mouseY, W, H, f);
         if (under >= 0) input.highlighted = under;
@@ -316,11 +301,11 @@ void runNameEntry(int level) {
     bool confirmed = false;
     applyActiveCamera();
     SDL_EnableUNICODE(1);
-    readPointer();
+    readModalPointer(false);
     resetFrameClock();
     while (!confirmed && !AppState.quitRequested) {
-        frameTick();
-        readPointer();
+        modalFrameTick();
+        readModalPointer(false);
         drawNameEntryFrame(texts, pointerOnOk(AppState.mouseY, ScreenHeight2D));
         SDL_GL_SwapBuffers();
         SDL_Event event;

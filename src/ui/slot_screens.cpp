@@ -17,6 +17,7 @@
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
+#include "ui/modal_frame.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 
@@ -28,16 +29,6 @@ const float BoardDimming = 0.55f;
 // The panel behind the title and the rows: its opacity, and its margin around the widest text.
 const float PanelOpacity = 0.7f;
 const int PanelMargin = 32;
-
-// The frame of a modal screen: the clock, the music and the animation clocks.
-void frameTick() {
-    tickFrameClock();
-    updateMusic(AppState.FrameStep);
-    AppState.animClock += AppState.FrameStep;
-    AppState.animPhase += AppState.FrameStep * 0.02f;
-}
-
-void readPointer() { SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY); }
 
 int rowTop(int row, int height) { return static_cast<int>(0.2f * height) + row * SlotRowPitch; }
 
@@ -161,11 +152,11 @@ void runSlotLoop(bool save) {
     bool done = false;
     if (AppState.gameRunning) applyActiveCamera();
     else setMenuLight();
-    readPointer();
+    readModalPointer(false);
     resetFrameClock();
     while (!done && !AppState.quitRequested) {
-        frameTick();
-        readPointer();
+        modalFrameTick();
+        readModalPointer(false);
         int H = ScreenHeight2D;
         int under = slotRowAt(AppState.mouseY, H);
         if (under >= 0) input.highlighted = under;
