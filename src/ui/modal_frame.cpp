@@ -19,3 +19,11 @@ void readModalPointer(bool withButtons) {
         AppState.mouseButtons = static_cast<uint8_t>(SDL_GetRelativeMouseState(&AppState.mouseDX, &AppState.mouseDY) & 0xFF);
     SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY);
 }
+
+bool leftClickOn(const SDL_Event& event, int at, int& pressed) {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) pressed = at;
+    if (event.type != SDL_MOUSEBUTTONUP || event.button.button != SDL_BUTTON_LEFT) return false;
+    bool same = pressed >= 0 && pressed == at;
+    pressed = -1;
+    return same;
+}

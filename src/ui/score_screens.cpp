@@ -192,17 +192,11 @@ HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, in
     };
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) input.pressed = buttonAt;
-        return ScoreKeep;
-    case SDL_MOUSEBUTTONUP: {
-        if (event.button.button != SDL_BUTTON_LEFT) return ScoreKeep;
-        bool same = input.pressed >= 0 && input.pressed == buttonAt;
-        input.pressed = -1;
-        if (!same) return ScoreKeep;
+    case SDL_MOUSEBUTTONUP:
+        if (!leftClickOn(event, buttonAt, input.pressed)) return ScoreKeep;
         // The click's own button, even when the pointer reached it since the frame began.
         input.highlighted = buttonAt;
         return activate();
-    }
     case SDL_KEYUP:
         switch (event.key.keysym.sym) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return activate();

@@ -204,16 +204,10 @@ bool slotRowChoosable(const SlotInfo slots[SaveSlots], int row, bool save) {
 SlotAction slotEvent(SlotInput& input, const SDL_Event& event, int rowAt) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) input.pressed = rowAt;
-        return SlotKeep;
-    case SDL_MOUSEBUTTONUP: {
-        if (event.button.button != SDL_BUTTON_LEFT) return SlotKeep;
-        bool same = input.pressed >= 0 && input.pressed == rowAt;
-        input.pressed = -1;
-        if (!same) return SlotKeep;
+    case SDL_MOUSEBUTTONUP:
+        if (!leftClickOn(event, rowAt, input.pressed)) return SlotKeep;
         input.highlighted = rowAt;
         return SlotChoose;
-    }
     case SDL_KEYUP:
         switch (event.key.keysym.sym) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return SlotChoose;
