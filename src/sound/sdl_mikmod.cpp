@@ -36,8 +36,17 @@ struct RWopsReader {
 
 RWopsReader* self(MREADER* reader) { return reinterpret_cast<RWopsReader*>(reader); }
 
+// Offsets are computed in full width: the WAV loader skips an unknown chunk by its 32-bit
+// length, which does not fit SDL's int offset. A target past the end goes to the end (as a file
+// allows, and end of file follows); a target before the start is refused and nothing moves.
+// (Truncated to int, a length of 2^31 or more became a step backwards, and a memory stream,
+// which clamps at its start, sent the loader round the same chunks for ever.)
 int readerSeek(MREADER* reader, long offset, int whence) {
-    return SDL_RWseek(self(reader)->stream, static_cast<int>(offset), whence) < 0 ? -1 : 0;
+    SDL_RWops* stream = self(reader)->stream;
+    long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long>(SDL_RWtell(stream)) : self(reader)->size;
+    if (base < 0 || (offset < 0 && base < -offset)) return -1;
+    long target = offset > self(reader)->size - base ? self(reader)->size : base + offset;
+    return SDL_RWseek(stream, static_cast<int>(target), RW_SEEK_SET) < 0 ? -1 : 0;
 }
 
 long readerTell(MREADER* reader) { return SDL_RWtell(self(reader)->stream); }

@@ -340,6 +340,34 @@ TEST_F(MusicFader, ASampleIsNeverFreedUnderAVoiceThatPlaysIt) {
     mix();
 }
 
+// A WAV chunk whose length is 2^31 or more: the loader skips it by seeking that far ahead. The
+// offset was cut to SDL's int and became a step backwards; a memory stream (an archive entry)
+// clamped it at its start and the loader went round the file for ever. Now the load ends at
+// once (the alarm ends the test program if it does not).
+TEST_F(MusicFader, AChunkLongerThan2GiBEndsTheLoadInsteadOfLoopingForEver) {
+    std::vector<char> wave = readFile("data/sfx/clic.wav");
+    ASSERT_GT(wave.size(), 100u);
+    const unsigned char chunk[8] = {'j', 'u', 'n', 'k', 0x3A, 0xF7, 0x8C, 0xF8};  // length 0xF88CF73A
+    for (size_t at : {size_t(12), wave.size()}) {
+        std::vector<char> bytes(wave.begin(), wave.begin() + static_cast<long>(at));
+        bytes.insert(bytes.end(), chunk, chunk + 8);
+        bytes.insert(bytes.end(), wave.begin() + static_cast<long>(at), wave.end());
+        // The RIFF length points at the long chunk, so that a step back to the start of the
+        // stream leads straight to it again (as in the file the fuzzer found).
+        uint32_t riff = static_cast<uint32_t>(at - 8);
+        for (int k = 0; k < 4; ++k) bytes[4 + k] = static_cast<char>((riff >> (8 * k)) & 0xFF);
+        alarm(20);
+        SDL_RWops* s = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+        SAMPLE* sample = SDLMikMod_LoadSampleRW(s);
+        SDL_RWclose(s);
+        alarm(0);
+        if (sample) {
+            EXPECT_GE(sample->handle, 0);
+            Sample_Free(sample);
+        }
+    }
+}
+
 // With the fatal reporter switched off the failures become visible instead of ending the run.
 TEST_F(MusicFader, MissingFilesGoThroughTheFatalReporter) {
     setErrorMode(false);
