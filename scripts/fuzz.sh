@@ -10,6 +10,7 @@
 #   QV_FUZZ_BUILD     clang build directory (default build-fuzz; configured and built here)
 #   QV_FUZZ_JOBS      targets run at the same time (default 1)
 #   QV_FUZZ_RUNS      also stop a target after this many executions (default: time only)
+#   QV_FUZZ_SEED      libFuzzer's random seed (default: a new one each run)
 #   QV_FUZZ_CORPUS    where each target's grown corpus is kept between runs (default
 #                     $QV_FUZZ_BUILD/corpus); "none" runs on the seeds only and keeps nothing
 # Each target's log is $QV_FUZZ_BUILD/fuzz-logs/TARGET.log; an input that breaks a property or
@@ -29,7 +30,7 @@ jobs="${QV_FUZZ_JOBS:-1}"
 runs="${QV_FUZZ_RUNS:--1}"
 corpus_root="${QV_FUZZ_CORPUS:-$build/corpus}"
 all="fuzz_level_set fuzz_saved_game fuzz_score_table fuzz_model_3do fuzz_config_ini fuzz_ini_file
-fuzz_language fuzz_theme_ini fuzz_zip_entry fuzz_music_module fuzz_wav_sample"
+fuzz_language fuzz_theme_ini fuzz_zip_entry fuzz_music_module fuzz_wav_sample fuzz_texture fuzz_font"
 targets="${*:-$all}"
 
 if [ ! -f "$game/data/level/english.lvl" ]; then
@@ -55,15 +56,18 @@ seeds_of() {
     fuzz_zip_entry) echo "" ;;
     fuzz_music_module) echo "data/sfx/*.zik" ;;
     fuzz_wav_sample) echo "data/sfx/*.wav" ;;
+    fuzz_texture) echo "data/gfx/theme*/texture/*.png data/gfx/2d/p*.png data/gfx/2d/selection.png data/gfx/2d/logo.png" ;;
+    fuzz_font) echo "data/gfx/theme*/*.ttf data/DejaVuSans-Bold.ttf" ;;
     *) echo "fuzz.sh: unknown target $1" >&2; exit 2 ;;
   esac
 }
 
-scratch_root="$(mktemp -d)"
+# Seeds, throwaway corpora and the targets' scratch directories (TMPDIR) live in one directory,
+# on a memory file system where there is one, removed at the end even when a target crashed.
+tmp_base="/tmp"
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp_base="/dev/shm"
+scratch_root="$(mktemp -d "$tmp_base/qvfuzz-run-XXXXXX")"
 trap 'rm -rf "$scratch_root"' EXIT INT TERM
-# Targets write their scratch files to a memory file system where there is one.
-fuzz_tmp="/tmp"
-[ -d /dev/shm ] && [ -w /dev/shm ] && fuzz_tmp="/dev/shm"
 mkdir -p "$build/fuzz-logs"
 
 run_one() {
@@ -75,11 +79,16 @@ run_one() {
   done
   if [ "$corpus_root" = none ]; then corpus="$scratch_root/corpus-$t"; else corpus="$corpus_root/$t"; fi
   findings="$build/fuzz-findings/$t"
-  mkdir -p "$corpus" "$findings"
+  fuzz_tmp="$scratch_root/tmp-$t"
+  mkdir -p "$corpus" "$findings" "$fuzz_tmp"
+  # SDL_ttf asks for a surface of negative size when a damaged font's metrics say so; in the
+  # game's build the allocation returns null and the text is not drawn, so it does here too.
+  asan="${ASAN_OPTIONS:-}"
+  [ "$t" = fuzz_font ] && asan="allocator_may_return_null=1${asan:+:$asan}"
   # -close_fd_mask=2: the game's own one-line messages for refused files stay quiet; libFuzzer,
   # the sanitizers and the targets' property checks (standard output) still report.
-  QV_FUZZ_GAME_DIR="$game" QV_FUZZ_MAKE_SEEDS="$seeds" TMPDIR="$fuzz_tmp" SDL_AUDIODRIVER=dummy \
-    "$build/fuzz/$t" -max_total_time="$seconds" -runs="$runs" -timeout=30 -close_fd_mask=2 \
+  ASAN_OPTIONS="$asan" QV_FUZZ_GAME_DIR="$game" QV_FUZZ_MAKE_SEEDS="$seeds" TMPDIR="$fuzz_tmp" SDL_AUDIODRIVER=dummy \
+    "$build/fuzz/$t" -max_total_time="$seconds" -runs="$runs" -timeout=30 -close_fd_mask=2 ${QV_FUZZ_SEED:+-seed=$QV_FUZZ_SEED} \
     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$seeds" >"$build/fuzz-logs/$t.log" 2>&1
 }
 

@@ -26,9 +26,11 @@ cmake --build build -j"$jobs"
 
 # Every fuzz target (tests/fuzz) for a few seconds on the real files of the game just built, so
 # that a parser that crashes or breaks its property again shows here (scripts/fuzz.sh builds
-# them with clang in build-fuzz). Set QV_SKIP_FUZZ=1 to skip, QV_FUZZ_SECONDS to change the time.
+# them with clang in build-fuzz), with a fixed random seed. Set QV_SKIP_FUZZ=1 to skip,
+# QV_FUZZ_SECONDS to change the time.
 if [ "${QV_SKIP_FUZZ:-0}" != 1 ]; then
-  QV_FUZZ_GAME_DIR=build/game QV_FUZZ_CORPUS=none QV_FUZZ_JOBS="$jobs" sh scripts/fuzz.sh "${QV_FUZZ_SECONDS:-5}"
+  QV_FUZZ_GAME_DIR=build/game QV_FUZZ_CORPUS=none QV_FUZZ_JOBS="$jobs" QV_FUZZ_SEED="${QV_FUZZ_SEED:-1}" \
+    sh scripts/fuzz.sh "${QV_FUZZ_SECONDS:-5}"
 fi
 
 if [ "${QV_SKIP_SANITIZE:-0}" != 1 ]; then
