@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -75,6 +76,53 @@ bool openReader(RWopsReader& reader, SDL_RWops* stream) {
     return true;
 }
 
+// The library's WAV loader trusts the format chunk: no channels divides by zero inside it,
+// and a depth it does not know is read as 16-bit noise. So the chunks are walked here first,
+// the way the loader walks them (from offset 12, each skipped by its length, up to "data"), and
+// the sample is only handed over when every "fmt " chunk before the data describes what the
+// game's effects are: PCM, one channel, 8 or 16 bits, a sane rate, and the data chunk exists.
+bool waveLayoutUsable(SDL_RWops* stream, long size) {
+    int start = SDL_RWtell(stream);
+    if (start < 0) return false;
+    auto readAt = [stream](long at, unsigned char* out, int count) {
+        return SDL_RWseek(stream, static_cast<int>(at), RW_SEEK_SET) == at && SDL_RWread(stream, out, 1, count) == count;
+    };
+    auto u16 = [](const unsigned char* p) { return static_cast<unsigned>(p[0] | (p[1] << 8)); };
+    auto u32 = [](const unsigned char* p) {
+        return static_cast<unsigned long>(p[0]) | (static_cast<unsigned long>(p[1]) << 8) |
+               (static_cast<unsigned long>(p[2]) << 16) | (static_cast<unsigned long>(p[3]) << 24);
+    };
+    unsigned char header[12];
+    bool usable = false;
+    if (size - start >= 12 && readAt(start, header, 12) && std::memcmp(header, "RIFF", 4) == 0 &&
+        std::memcmp(header + 8, "WAVE", 4) == 0) {
+        long at = start + 12;
+        bool format = false;
+        for (;;) {
+            unsigned char chunk[8];
+            if (size - at < 8 || !readAt(at, chunk, 8)) break;
+            unsigned long length = u32(chunk + 4);
+            at += 8;
+            if (std::memcmp(chunk, "data", 4) == 0) {
+                usable = format;
+                break;
+            }
+            if (std::memcmp(chunk, "fmt ", 4) == 0) {
+                unsigned char f[16];
+                if (length < 16 || size - at < 16 || !readAt(at, f, 16)) break;
+                unsigned tag = u16(f), channels = u16(f + 2), bits = u16(f + 14);
+                unsigned long rate = u32(f + 4);
+                if (tag != 1 || channels != 1 || (bits != 8 && bits != 16) || rate == 0 || rate > 192000) break;
+                format = true;
+            }
+            if (length > static_cast<unsigned long>(size - at)) break;  // the loader would run off the end
+            at += static_cast<long>(length);
+        }
+    }
+    SDL_RWseek(stream, start, RW_SEEK_SET);
+    return usable;
+}
+
 }  // namespace
 
 bool startSoftwareMixer(int frequency, int effectVoices, int mixQuality) {
@@ -134,7 +182,7 @@ MODULE* SDLMikMod_LoadModuleRW(SDL_RWops* stream) {
 
 SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream) {
     RWopsReader reader;
-    if (!ready || !stream || !openReader(reader, stream)) return nullptr;
+    if (!ready || !stream || !openReader(reader, stream) || !waveLayoutUsable(stream, reader.size)) return nullptr;
     AudioLock lock;
     SAMPLE* sample = Sample_LoadGeneric(&reader.core);
     // The library hands back a sample whose data it could not load (a data chunk shorter than

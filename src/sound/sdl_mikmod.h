@@ -16,8 +16,10 @@ bool SDLMikMod_IsReady();
 // Loads a tracker module from `stream` (left open). Null when not ready or the library refuses
 // it (MikMod_errno tells why).
 MODULE* SDLMikMod_LoadModuleRW(SDL_RWops* stream);
-// Loads a WAV sample from `stream` (left open). Null when not ready or on failure, including a
-// sample the library returns without a valid handle (its data could not be loaded).
+// Loads a WAV sample from `stream` (left open). Null when not ready or on failure: a file that
+// is not PCM mono 8- or 16-bit with a data chunk (checked here first, since the library's loader
+// trusts the format chunk), or a sample the library returns without a valid handle (its data
+// could not be loaded).
 SAMPLE* SDLMikMod_LoadSampleRW(SDL_RWops* stream);
 // Closes the audio device and the library; the binding is no longer ready.
 void SDLMikMod_Quit();

@@ -368,6 +368,39 @@ TEST_F(MusicFader, AChunkLongerThan2GiBEndsTheLoadInsteadOfLoopingForEver) {
     }
 }
 
+// The library's WAV loader trusts the format chunk: no channels divided by zero inside it (the
+// fuzzer found it), and depths it does not know came out as noise. Such files are refused before
+// the library sees them; what the game ships (PCM mono 16-bit) and 8-bit mono still load.
+TEST_F(MusicFader, AWaveTheLibraryCannotReadIsRefusedBeforeItReachesIt) {
+    std::vector<char> wave = readFile("data/sfx/clic.wav");
+    ASSERT_GT(wave.size(), 100u);
+    ASSERT_EQ(std::string(wave.begin() + 12, wave.begin() + 16), "fmt ");
+    auto load = [](std::vector<char> bytes) {
+        SDL_RWops* s = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+        SAMPLE* sample = SDLMikMod_LoadSampleRW(s);
+        SDL_RWclose(s);
+        bool loaded = sample != nullptr;
+        if (sample) Sample_Free(sample);
+        return loaded;
+    };
+    auto with = [&](size_t offset, unsigned value, int bytes) {
+        std::vector<char> copy = wave;
+        for (int k = 0; k < bytes; ++k) copy[20 + offset + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+        return copy;
+    };
+    EXPECT_TRUE(load(wave));
+    EXPECT_FALSE(load(with(2, 0, 2))) << "no channels";
+    EXPECT_FALSE(load(with(2, 2, 2))) << "stereo";
+    EXPECT_FALSE(load(with(14, 24, 2))) << "24 bits";
+    EXPECT_FALSE(load(with(0, 3, 2))) << "floating point";
+    EXPECT_FALSE(load(with(4, 0, 4))) << "no sample rate";
+    std::vector<char> noData = wave;
+    noData[36] = 'D';
+    EXPECT_FALSE(load(noData)) << "no data chunk";
+    std::vector<char> eight = with(14, 8, 2);
+    EXPECT_TRUE(load(eight)) << "8-bit mono";
+}
+
 // With the fatal reporter switched off the failures become visible instead of ending the run.
 TEST_F(MusicFader, MissingFilesGoThroughTheFatalReporter) {
     setErrorMode(false);
