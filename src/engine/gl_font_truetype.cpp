@@ -4,10 +4,17 @@
 #include <cstdio>
 
 #include "app/base/file_access.h"
+#include "app/base/wide_string.h"
 #include "engine/gl_saved_state.h"
 #include "engine/gl_screen.h"
 
 namespace {
+
+// The widest line a text may be: it goes on 256 x 256 pages column by column.
+const long MaxTextWidth = 16384;
+
+// How far from the pen a glyph of a sound font reaches at `size` points, with room to spare.
+int glyphExtentLimit(int size) { return 8 * size + 64; }
 
 // Ids are never reused, across every font of the program.
 int TextIdCounter = 0;
@@ -130,6 +137,16 @@ int openFont(GLFontTrueType& font, const char* path, int size) {
     font.size = size;
     font.style = TTF_STYLE_NORMAL;
     TTF_SetFontStyle(font.font, font.style);
+    // Without kerning a string's layout follows from its glyphs' metrics alone, which is what
+    // lets safeToRender tell a string SDL_ttf would draw outside its own surface.
+    TTF_SetFontKerning(font.font, 0);
+    // A line is as high as the font says: a damaged height would ask for a huge surface.
+    int height = TTF_FontHeight(font.font);
+    if (height <= 0 || height > glyphExtentLimit(size)) {
+        std::fprintf(stderr, "Couldn't use font %s: damaged metrics\n", path);
+        closeFont(font);
+        return 0;
+    }
     return 1;
 }
 
@@ -182,8 +199,39 @@ int placeTextImage(GLFontTrueTypeBuffer& page, SDL_Surface* image) {
     return id;
 }
 
+namespace {
+
+// SDL_ttf's blended renderer places each glyph at its pen position plus its left bearing and
+// moves only the first glyph right when that is negative: a damaged font whose later glyph
+// reaches left of the pen's start (bearings below minus the advances so far) makes it write
+// before its surface, and one with absurd metrics makes it ask for a surface of gigabytes (or
+// of a negative size). Such a string is not rendered; neither is one with a glyph the font
+// cannot load (the renderer refuses those itself).
+bool safeToRender(const GLFontTrueType& font, const char16_t* text) {
+    const int extent = glyphExtentLimit(font.size);
+    long pen = 0;
+    for (const char16_t* c = text; *c; ++c) {
+        int minX, maxX, minY, maxY, advance;
+        if (TTF_GlyphMetrics(font.font, *c, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
+        for (int v : {minX, maxX, minY, maxY})
+            if (v < -extent || v > extent) return false;
+        if (advance < 0 || advance > extent || maxX < minX || maxY < minY) return false;
+        if (c == text && minX < 0) pen -= minX;
+        if (pen + minX < 0) return false;
+        pen += advance;
+        if (pen > MaxTextWidth) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int addText(GLFontTrueType& font, const char16_t* text) {
     if (!font.font || !text || !*text) return -1;
+    if (!safeToRender(font, text)) {
+        std::fprintf(stderr, "A text cannot be drawn with this font (damaged glyph metrics)\n");
+        return -1;
+    }
     SDL_Color white = {255, 255, 255, 0};
     return placeRendered(font, TTF_RenderUNICODE_Blended(font.font, reinterpret_cast<const Uint16*>(text), white));
 }
@@ -191,9 +239,8 @@ int addText(GLFontTrueType& font, const char16_t* text) {
 int addText(GLFontTrueType& font, const WideString& text) { return addText(font, text.text()); }
 
 int addTextUTF8(GLFontTrueType& font, const char* text) {
-    if (!font.font || !text || !*text) return -1;
-    SDL_Color white = {255, 255, 255, 0};
-    return placeRendered(font, TTF_RenderUTF8_Blended(font.font, text, white));
+    if (!text) return -1;
+    return addText(font, utf8ToUtf16(text).c_str());
 }
 
 void uploadTexts(GLFontTrueType& font) {

@@ -39,7 +39,7 @@ private:
 // Reads a whole plain file; false (no message) when it cannot be opened or read, or when it
 // is larger than `maxSize` bytes (no game file comes near the default).
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& data, size_t maxSize = 64u << 20);
-// Writes `data` to `path` through writeFileReplacing (Part 1.4's file layer): a temporary file
+// Writes `data` to `path` through writeFileReplacing (the file layer): a temporary file
 // beside it, synced and renamed over the target only once completely written, so a failed
 // write never damages an existing file. False (no message) when it cannot be written.
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& data);

@@ -2,7 +2,10 @@
 // counter, the fit rule) and bitmap resampling.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/gl_bitmap2d.h"
@@ -117,6 +120,70 @@ TEST(TextAtlas, IdsAreSharedAndNeverReused) {
 
 
 namespace {
+
+uint32_t readBig32(const std::vector<char>& b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
+           uint8_t(b[at + 3]);
+}
+uint16_t readBig16(const std::vector<char>& b, size_t at) { return uint16_t((uint8_t(b[at]) << 8) | uint8_t(b[at + 1])); }
+
+// DejaVu Sans with every advance width set to 0: each glyph then starts where the first did,
+// and a later one with a negative left bearing (T, j) reaches left of the line's start, the
+// shape of the damaged fonts that made SDL_ttf write before its surface. With `tall`, the
+// font's ascender is some fifteen em instead, which asked SDL_ttf for a surface of gigabytes.
+std::string damagedFont(bool tall) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t hhea = 0, hmtx = 0;
+    for (int i = 0, tables = readBig16(b, 4); i < tables; ++i) {
+        size_t record = 12 + 16 * i;
+        std::string tag(&b[record], 4);
+        if (tag == "hhea") hhea = readBig32(b, record + 8);
+        if (tag == "hmtx") hmtx = readBig32(b, record + 8);
+    }
+    if (tall) {
+        b[hhea + 4] = 0x75;  // ascender 30000 units of a 2048-unit em
+        b[hhea + 5] = 0x30;
+    } else {
+        for (int i = 0, metrics = readBig16(b, hhea + 34); i < metrics; ++i) b[hmtx + 4 * i] = b[hmtx + 4 * i + 1] = 0;
+    }
+    std::string path = ::testing::TempDir() + (tall ? "tall.ttf" : "no_advances.ttf");
+    std::ofstream(path, std::ios::binary).write(b.data(), std::streamsize(b.size()));
+    return path;
+}
+
+TEST(TextRender, StringsADamagedFontWouldDrawOutsideTheirSurfaceAreRefused) {
+    ASSERT_EQ(TTF_WasInit() ? 1 : initText(), 1);
+    struct Case {
+        const char* what;
+        bool damaged;
+        const char* text;
+        bool drawn;
+    } cases[] = {
+        {"a sound font draws a T after a T", false, "TT", true},
+        {"a sound font draws a j inside a word", false, "Ajax", true},
+        {"the first glyph's negative bearing is made up for", true, "T", true},
+        {"glyphs that stay right of the start are drawn", true, "AB", true},
+        {"a later T would start left of the surface", true, "AT", false},
+        {"so would a j, from UTF-8 too", true, "ij", false},
+    };
+    std::string damagedPath = damagedFont(false);
+    for (const Case& c : cases) {
+        GLFontTrueType font;
+        ASSERT_EQ(openFont(font, c.damaged ? damagedPath.c_str() : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 18), 1);
+        int id = addTextUTF8(font, c.text);
+        EXPECT_EQ(c.drawn, id >= 0) << c.what;
+        EXPECT_EQ(c.drawn ? 1 : 0, static_cast<int>(font.pages.size())) << c.what;
+        releaseFont(font);
+    }
+    std::remove(damagedPath.c_str());
+    // A font whose lines would be absurdly high is refused as it opens, as a missing one is.
+    std::string tallPath = damagedFont(true);
+    GLFontTrueType tall;
+    EXPECT_EQ(0, openFont(tall, tallPath.c_str(), 18));
+    EXPECT_EQ(nullptr, tall.font);
+    std::remove(tallPath.c_str());
+}
 
 TEST(BitmapResize, QuarterSizeSamplesEveryFourthPixel) {
     const int w = 640, h = 480;

@@ -1,4 +1,4 @@
-// config.ini through ZevConfigFile (Part 1.2). Any file that opens is read; the settings taken
+// config.ini through ZevConfigFile. Any file that opens is read; the settings taken
 // from it stay in their ranges; saving and reading back is a fixed point after one round (a key
 // survives unless its whole line is two characters or fewer); a file that cannot be opened
 // leaves the keys held so far; and the shutdown write-back keeps every key it does not set.

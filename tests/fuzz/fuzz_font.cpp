@@ -1,8 +1,8 @@
-// TrueType fonts (Parts 4.4, 5.6): a theme's letter font opened for extrusion (FreeType) and
-// the letters of the level sets extruded into solid meshes, and the same file opened by SDL_ttf
-// and a line rendered, as the 2D texts are. An extruded letter holds finite points and valid
-// triangles; a refused font leaves the extruder font closed. The SDL_ttf half runs with
-// QV_FUZZ_SDL_TTF=1 (it finds a heap overflow inside SDL_ttf 2.0.11, see the README).
+// TrueType fonts: a theme's letter font opened for extrusion (FreeType) and the letters of the
+// level sets extruded into solid meshes, and the same file opened by the text renderer and
+// lines made into atlas texts, as the 2D texts are. An extruded letter holds finite points and
+// valid triangles; a refused font leaves the extruder font closed; a text is either refused or
+// placed whole on a page.
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
@@ -11,15 +11,10 @@
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "engine/gl_font_truetype.h"
 #include "scene/glyph_extruder.h"
 
-namespace {
-bool renderWithSdlTtf = false;  // QV_FUZZ_SDL_TTF=1
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* ttf = std::getenv("QV_FUZZ_SDL_TTF");
-    renderWithSdlTtf = ttf && std::strcmp(ttf, "1") == 0;
     fuzz::enterScratch();
     if (!initFreeType() || TTF_Init() != 0) std::abort();
     return 0;
@@ -46,17 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QV_CHECK(font.face == nullptr && font.loaded == 0, "a refused font leaves the extruder font closed");
     }
 
-    // SDL_ttf 2.0.11 (Debian's) writes before the surface it renders into for some damaged
-    // fonts (found by this target; see the README): until the text renderer guards against it,
-    // that half runs only when asked, so that the extrusion half keeps running clean.
-    if (!renderWithSdlTtf) return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (TTF_Font* ttf = TTF_OpenFontRW(rw, 1, 18)) {
-        SDL_Color white = {255, 255, 255, 0};
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, "Quorvane: Niveau 1", white)) SDL_FreeSurface(s);
-        int w = 0, h = 0;
-        TTF_SizeUTF8(ttf, "ÉTÉ", &w, &h);
-        TTF_CloseFont(ttf);
+    // SDL_ttf 2.0.11 writes before the surface it renders into for strings whose glyphs reach
+    // left of the line's start (found by this target); the text renderer refuses those.
+    GLFontTrueType text;
+    if (openFont(text, "fuzzed.ttf", 18)) {
+        for (const char* line : {"Quorvane: Niveau 1", "ÉTÉ", "Ajax", "W"}) {
+            int id = addTextUTF8(text, line);
+            QV_CHECK(id < 0 || textWidth(text, id) > 0 || textHeight(text, id) >= 0, "a placed text has a size");
+        }
+        releaseFont(text);
     }
     return 0;
 }

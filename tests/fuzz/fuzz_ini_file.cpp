@@ -1,4 +1,4 @@
-// INI files read with profile-string semantics (game.ini, data/font.ini; Part 1.2). Every value
+// INI files read with profile-string semantics (game.ini, data/font.ini). Every value
 // comes back terminated within the caller's buffer, a smaller buffer gives a prefix of what a
 // larger one gets, values are trimmed, absent keys give the fallback, and the nine text styles
 // and the logo colours read from the file without harm.

@@ -1,4 +1,4 @@
-// Language files (Part 1.3) read by the start-up step (config.ini, the language file, font.ini)
+// Language files read by the start-up step (config.ini, the language file, font.ini)
 // over texts already loaded from the real English file. A refused file leaves every interface
 // text and the level-set slots as they were; an accepted one gives each text the value the
 // table finds for its key. A table loaded before keeps its entries when a later file is refused.

@@ -1,4 +1,4 @@
-// Level sets (Part 2.1): the parser on its own, and a switch of the running level set to the
+// Level sets: the parser on its own, and a switch of the running level set to the
 // fuzzed file (the options menu's "Langage" change). An accepted set must be well formed and
 // survive a save/load round trip; a refused one must leave the running set and its slot as
 // they were.

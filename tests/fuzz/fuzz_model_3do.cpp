@@ -1,4 +1,4 @@
-// .3do models (Part 5.1) loaded as a theme loads them, next to a real model whose materials the
+// .3do models loaded as a theme loads them, next to a real model whose materials the
 // library holds. An accepted model must hold only finite points and valid triangles and take
 // the geometry a theme derives (bounds, smooth normals, adjacency, creases); accepted or refused,
 // no material that was already in the library changes, and once the model is cleared (as every

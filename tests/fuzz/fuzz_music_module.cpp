@@ -1,4 +1,4 @@
-// Music modules (Part 6.1) through the game's sound binding and ZevModule. A module that loads
+// Music modules through the game's sound binding and ZevModule. A module that loads
 // plays and mixes without harm; a refused one goes to the reporter ("Cannot Load Module") and
 // leaves the module held before in place and playable.
 #include <SDL/SDL.h>

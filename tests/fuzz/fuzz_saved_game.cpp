@@ -1,4 +1,4 @@
-// Saved games (Part 2.4): a slot file loaded over a game in progress. An accepted slot must give
+// Saved games: a slot file loaded over a game in progress. An accepted slot must give
 // a board the rules can play on; a refused one must leave the game in progress -- board, play
 // records, level set and settings -- exactly as it was. The slot headers of the load screen are
 // read from every input too.

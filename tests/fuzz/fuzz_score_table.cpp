@@ -1,4 +1,4 @@
-// The high-score table (Part 2.5): score.zev read at start-up. Whatever the file holds, every
+// The high-score table: score.zev read at start-up. Whatever the file holds, every
 // name must come out terminated within its 20 characters, a file too large to be a score file is
 // refused for the default table, and saving and reading back gives the same table.
 #include <cstring>

@@ -1,7 +1,7 @@
-// Texture images (Part 5.3): a PNG (or any image SDL_image knows by its content) decoded and
+// Texture images: a PNG (or any image SDL_image knows by its content) decoded and
 // converted the way a material's texture is, without GL. An accepted image has a surface in one
 // of the three layouts whose size, pitch and format agree; a refused one leaves no pixels; and a
-// material whose texture fails to load has its slot emptied, as Part 5.3 says, and nothing else.
+// material whose texture fails to load has its slot emptied, and nothing else.
 #include <SDL/SDL.h>
 
 #include <cstring>

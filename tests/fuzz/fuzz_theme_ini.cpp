@@ -1,4 +1,4 @@
-// theme.ini (Part 4.1) read into the theme settings: a key the file lacks keeps its previous
+// theme.ini read into the theme settings: a key the file lacks keeps its previous
 // value, the font name stays terminated in its field, and a missing file is refused through the
 // reporter with the settings untouched.
 #include <cstring>

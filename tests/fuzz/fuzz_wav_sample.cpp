@@ -1,4 +1,4 @@
-// WAV effects (Part 6.1) through the game's sound binding and ZevSample. A sample the binding
+// WAV effects through the game's sound binding and ZevSample. A sample the binding
 // hands out must have a valid handle and play and mix without harm; a refused file goes to the
 // reporter ("Couldn't Load Sample") and leaves the effect loaded before in place and playable.
 #include <SDL/SDL.h>

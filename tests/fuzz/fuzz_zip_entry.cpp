@@ -1,4 +1,4 @@
-// "zip:" archive entries (Part 1.4) through both services, openReadStream and resolveFilePath,
+// "zip:" archive entries through both services, openReadStream and resolveFilePath,
 // for every entry the fuzzed archive lists. An entry either service accepts is within the size
 // cap and reads the same through both; an entry that is refused leaves no partial file, and
 // the temporary file keeps what the last good extraction put there.
