@@ -15,8 +15,6 @@
 
 namespace {
 
-const float S = 0.0625f;
-
 using Frame = std::vector<unsigned char>;
 
 struct Size {
