@@ -62,7 +62,6 @@ struct EditorTexts {
 struct StatusLines {
     std::string code, verdict, message;
     int codeText = -1, verdictText = -1, messageText = -1;
-    bool verdictBad = false;
 } Status;
 
 std::string Message;
