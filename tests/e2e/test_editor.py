@@ -116,6 +116,40 @@ class Editor(GameTestCase):
         self.assertEqual(0, run.wait(), run.stderr)
         self.assertEqual(grid_after, first_level(level_file)[0])
 
+    def test_a_failed_save_is_reported_and_leaving_asks_once_about_the_unsaved_change(self):
+        run = self.started(args=[SUPERVISOR_CODE])
+        level_file = run.path("data/level/english.lvl")
+        with open(level_file, "rb") as f:
+            original = f.read()
+        run.wait_for_pixels(menu_ready)
+        self.press_until_printed(run, "e", "Level editor")
+        shot = run.wait_for_pixels(lambda *s: [len(row) for row in letter_clusters(s)] == [3, 3])
+        cat_y = centroid(letter_clusters(shot)[0][0])[1]
+        run.key("F2")
+        run.key("Up")
+        run.wait_for_pixels(lambda *s: letter_clusters(s)[0] and centroid(letter_clusters(s)[0][0])[1] < cat_y - 10)
+        # The set's file has become a folder: the save cannot replace it, and says so.
+        os.remove(level_file)
+        os.mkdir(level_file)
+        run.key("F3")
+        self.wait_for_stdout(run, "Couldn't save the level set to data/level/english.lvl")
+        os.rmdir(level_file)
+        with open(level_file, "wb") as f:
+            f.write(original)
+        # Escape with the change unsaved asks once; the second Escape leaves without saving.
+        run.key("Escape")
+        self.wait_for_stdout(run, "Unsaved changes: F3 saves them, Escape again leaves without saving")
+        self.assertFalse(self.stdout_has(run, "Level editor closed"))
+        run.key("Escape")
+        self.wait_for_stdout(run, "Level editor closed")
+        run.wait_for_pixels(menu_ready)
+        run.terminate()
+        self.assertEqual(0, run.wait(), run.stderr)
+        with open(level_file, "rb") as f:
+            self.assertEqual(original, f.read())
+        self.assertEqual([], [name for name in os.listdir(run.path("data/level")) if name.startswith(".")],
+                         "no temporary file is left beside the set")
+
 
 if __name__ == "__main__":
     unittest.main()
