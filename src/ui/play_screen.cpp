@@ -235,6 +235,12 @@ void drawPlayBoard(int arrowsInactive) {
     drawBoardScene(arrowsInactive, hovered, 0, 0);
 }
 
+void drawDimmedBoard(float dimming) {
+    drawBoardWithHud(1);
+    end2D();
+    drawFade(Screen, 0, 0, 0, dimming);
+}
+
 void playFrame() {
     int kind, index;
     pickBoard(AppState.mouseX, AppState.mouseY, kind, index);

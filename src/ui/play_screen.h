@@ -20,6 +20,9 @@ void playFrame();
 void handlePlayEvents();
 // Draws the board for the frame: camera already set, pointer mapped onto it.
 void drawPlayBoard(int arrowsInactive);
+// A modal screen's backdrop: the board (culled here, nothing picked) with its HUD, darkened by
+// `dimming` (0 none .. 1 black) so that the screen's own texts read over it.
+void drawDimmedBoard(float dimming);
 
 void levelStartScreen();
 void levelWonScreen();

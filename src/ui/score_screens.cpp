@@ -162,12 +162,7 @@ int okLine(int height) { return height / 2 + 48; }
 // The board stays in view behind the question; nothing is picked, so the view is culled here.
 void drawNameEntryFrame(NameEntryTexts& t, bool onOk) {
     int W = ScreenWidth2D, H = ScreenHeight2D, k = okLine(H);
-    cullBoard();
-    drawPlayBoard(1);
-    begin2D();
-    drawHud();
-    end2D();
-    drawFade(Screen, 0, 0, 0, BoardDimming);
+    drawDimmedBoard(BoardDimming);
     begin2D();
     if (onOk) drawSelection(W / 2.0f - 32, static_cast<float>(k - 16), W / 2.0f + 32, static_cast<float>(k + 24));
     drawText(t.big, t.prompt, 0, 0, W, H - 72, 1, 1);

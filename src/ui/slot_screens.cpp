@@ -59,12 +59,7 @@ void freeSlotLabels(SlotTexts& t) {
 // Behind the list: the running game's board with its HUD, dimmed, or the menu scene.
 void drawBackdrop() {
     if (AppState.gameRunning) {
-        cullBoard();
-        drawPlayBoard(1);
-        begin2D();
-        drawHud();
-        end2D();
-        drawFade(Screen, 0, 0, 0, BoardDimming);
+        drawDimmedBoard(BoardDimming);
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         setMenuCamera();

@@ -25,17 +25,20 @@ bool TextFont::open(const std::string& path) {
     return true;
 }
 
+float TextFont::kerning(FT_UInt previous, FT_UInt index) {
+    if (!previous || !FT_HAS_KERNING(face_)) return 0;
+    FT_Vector kern;
+    FT_Get_Kerning(face_, previous, index, FT_KERNING_DEFAULT, &kern);
+    return kern.x / 64.0f;
+}
+
 float TextFont::width(const char* text, int pixelSize, float tracking) {
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize));
     float pen = 0;
     FT_UInt previous = 0;
     for (const char* c = text; *c; ++c) {
         FT_UInt index = FT_Get_Char_Index(face_, static_cast<unsigned char>(*c));
-        if (previous && FT_HAS_KERNING(face_)) {
-            FT_Vector kern;
-            FT_Get_Kerning(face_, previous, index, FT_KERNING_DEFAULT, &kern);
-            pen += kern.x / 64.0f;
-        }
+        pen += kerning(previous, index);
         if (FT_Load_Glyph(face_, index, FT_LOAD_NO_HINTING) == 0) pen += face_->glyph->advance.x / 64.0f;
         if (c[1]) pen += tracking;
         previous = index;
@@ -55,11 +58,7 @@ void TextFont::draw(Mask& mask, const char* text, int pixelSize, float x, float 
     FT_UInt previous = 0;
     for (const char* c = text; *c; ++c) {
         FT_UInt index = FT_Get_Char_Index(face_, static_cast<unsigned char>(*c));
-        if (previous && FT_HAS_KERNING(face_)) {
-            FT_Vector kern;
-            FT_Get_Kerning(face_, previous, index, FT_KERNING_DEFAULT, &kern);
-            pen += kern.x / 64.0f;
-        }
+        pen += kerning(previous, index);
         previous = index;
         // The outline is moved by the pen's fraction so letters keep their exact spacing.
         float whole = std::floor(pen);

@@ -41,6 +41,9 @@ public:
     void drawCentred(Mask& mask, const char* text, int pixelSize, float centreX, float baseline, float tracking);
 
 private:
+    // The font's kerning in pixels between two glyphs (0 for the first letter).
+    float kerning(FT_UInt previous, FT_UInt index);
+
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
