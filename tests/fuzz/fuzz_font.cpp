@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (openFont(text, "fuzzed.ttf", 18)) {
         for (const char* line : {"Quorvane: Niveau 1", "ÉTÉ", "Ajax", "W"}) {
             int id = addTextUTF8(text, line);
-            QV_CHECK(id < 0 || textWidth(text, id) > 0 || textHeight(text, id) >= 0, "a placed text has a size");
+            QV_CHECK(id < 0 || (textWidth(text, id) > 0 && textHeight(text, id) > 0), "a placed text has a size");
         }
         releaseFont(text);
     }
