@@ -98,7 +98,6 @@ void stepEditorCheck(long expansions) {
     if (EditorCheck.verdict != VerdictSearching || !Solver) return;
     bool ended = Solver->step(expansions);
     EditorCheck.moves = Solver->bestSoFar();
-    EditorCheck.positions = Solver->result().positions;
     if (!ended) return;
     const SolveResult& result = Solver->result();
     EditorCheck.moves = result.moves;

@@ -23,7 +23,6 @@ struct EditorCheckState {
     std::string problem;
     int moves = -1;
     bool fewest = false;
-    long positions = 0;
 };
 extern EditorCheckState EditorCheck;
 

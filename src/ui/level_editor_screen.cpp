@@ -55,7 +55,6 @@ struct EditorTexts {
     int walls = -1, words = -1, level = -1, levelNumber = -1;
     int word[MaxEditorWords];
     int help[HelpLineCount] = {-1, -1, -1, -1};
-    bool built = false;
 } Texts;
 
 // The changing lines, made again only when one of them changes.
@@ -313,7 +312,6 @@ void buildEditorTexts() {
     uploadTexts(Fonts.text);
     uploadTexts(Fonts.help);
     Status = StatusLines();
-    Texts.built = true;
 }
 
 void closeEditor() {
@@ -321,7 +319,6 @@ void closeEditor() {
         for (GLFontTrueType* f : {&Fonts.text, &Fonts.status, &Fonts.help}) clearTexts(*f);
     }
     closeFonts();
-    Texts.built = false;
     Status = StatusLines();
 }
 
