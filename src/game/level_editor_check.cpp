@@ -8,10 +8,13 @@
 
 #include "app/base/app_state.h"
 #include "game/board.h"
+#include "game/board_items.h"
 #include "game/board_rules.h"
 #include "game/level_check.h"
 #include "game/level_editor.h"
 #include "game/level_file.h"
+#include "game/play_hooks.h"
+#include "game/play_state.h"
 
 EditorCheckState EditorCheck;
 
@@ -62,6 +65,16 @@ bool codeIsGood(int index, std::string& problem) {
     return true;
 }
 
+// The Board on the scrambled start of level `index` that the solver judges; the difficulty of
+// the game is left as it was.
+void prepareCheckedStart(int index) {
+    int difficulty = AppState.difficulty;
+    AppState.difficulty = CheckDifficulty;
+    std::srand(CheckSeed);
+    prepareLevel(index);
+    AppState.difficulty = difficulty;
+}
+
 void startCheck() {
     EditorCheck = EditorCheckState();
     EditorCheck.revision = Editor.revision;
@@ -76,9 +89,7 @@ void startCheck() {
         EditorCheck.problem = problem;
         return;
     }
-    AppState.difficulty = CheckDifficulty;
-    std::srand(CheckSeed);
-    prepareLevel(index);
+    prepareCheckedStart(index);
     Solver.reset(new SolverRun);
     Solver->begin(editorSolverBudget());
     EditorCheck.verdict = VerdictSearching;
@@ -104,6 +115,21 @@ void stepEditorCheck(long expansions) {
     EditorCheck.fewest = result.fewest;
     EditorCheck.verdict = result.moves >= 0 ? VerdictSolved : Solver->provenUnsolvable() ? VerdictUnsolvable : VerdictUndecided;
     Solver.reset();
+}
+
+bool startEditorTry(int index) {
+    if (!startLevel(index)) return false;
+    // startLevel laid the level out as stored (the solved layout): the try starts scrambled.
+    clearArrows();
+    prepareCheckedStart(index);
+    UndoStack.count = 0;
+    rebuildBoardView();
+    countFoundWords();
+    AppState.previousFound = Board.foundCount;
+    AppState.selected = 0;
+    selectBlock(0);
+    Hooks.rebuildPlayTexts();
+    return true;
 }
 
 void runEditorCheckFor(double milliseconds) {

@@ -39,5 +39,9 @@ void stepEditorCheck(long expansions = EditorSliceExpansions);
 void runEditorCheckFor(double milliseconds);
 // Forgets the verdict (the next step starts again), and frees the search.
 void resetEditorCheck();
+// Starts level `index` for a try from the editor (AppState.editorTest set): the scrambled start
+// the verdict line judges, with block 0 selected and its arrows shown. false when the set has
+// no such level.
+bool startEditorTry(int index);
 // The verdict as one line for the screen, e.g. "Solvable: 12 moves, the fewest".
 std::string editorCheckLine();

@@ -218,6 +218,8 @@ void playKeyReleased(int sym) {
         break;
     case KeyF2:
     case KeyF3:
+        // A try from the editor is not a game: nothing to save, and a load would leave the editor.
+        if (AppState.editorTest) break;
         clearArrows();
         Hooks.runSlotScreen(sym == KeyF3 ? 1 : 0);
         resumeAfterScreen();
@@ -231,7 +233,8 @@ void playKeyReleased(int sym) {
         if (AppState.supervisor) Hooks.applyCamera();
         break;
     case KeyN:
-        if (AppState.supervisor && idle) advanceLevel();
+        // Skipping records a score and starts the next level: not for a level tried from the editor.
+        if (AppState.supervisor && idle && !AppState.editorTest) advanceLevel();
         break;
     case KeyRightShift: AppState.rightShift = 0; break;
     case KeyLeftShift: AppState.leftShift = 0; break;

@@ -211,6 +211,7 @@ bool buildLetterMeshes(const char* themeDirectory, Material* blockMaterial) {
     Letters.meshes.reset(new LetterMesh[n > 0 ? n : 1]);
     Letters.outlines.assign(static_cast<size_t>(n), LetterOutline());
     Letters.count = n;
+    Letters.letterSet.assign(LevelSet.letters, LevelSet.letters + (n > 0 ? n : 0));
     Reference m = measureReferenceM(font);
     Letters.scale = m.width > 0 ? CellSize / m.width : 0;
     Letters.middle = m.middle;
@@ -274,6 +275,13 @@ void freeLetterMeshes() {
     Letters.outlines.clear();
     Letters.meshes.reset();
     Letters.count = 0;
+    Letters.letterSet.clear();
+}
+
+bool lettersMatchLevelSet() {
+    int n = LevelSet.letterCount > 0 ? LevelSet.letterCount : 0;
+    return Letters.letterSet.size() == static_cast<size_t>(n) &&
+           std::equal(Letters.letterSet.begin(), Letters.letterSet.end(), LevelSet.letters);
 }
 
 void deleteLetterTextures() {

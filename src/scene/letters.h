@@ -3,6 +3,7 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct LetterOutline {
 
 struct LetterResources {
     int count = 0;                          // entries of the LetterSet the resources were built for
+    std::vector<uint16_t> letterSet;        // that LetterSet, to tell when another set is loaded
     float scale = 0;                        // em units to world units: the M is one cell wide
     float middle = 0.5f;                    // em height placed on the cell's middle (the M's)
     std::unique_ptr<LetterMesh[]> meshes;   // count records
@@ -47,6 +49,9 @@ bool buildLetterMeshes(const char* themeDirectory, Material* blockMaterial);
 // texture %s" when the arrow shadow is missing (the letter textures stay).
 bool buildLetterTextures(const char* themeDirectory);
 void freeLetterMeshes();
+// True when the letters were built for the LetterSet now loaded (a saved game of another level
+// set changes it without changing the theme).
+bool lettersMatchLevelSet();
 // Deletes the letter and arrow shadow textures of the current context and forgets them all.
 void deleteLetterTextures();
 

@@ -211,7 +211,8 @@ int themeIndexForLevel(int level, int themeCount) { return themeCount > 0 ? (lev
 
 bool selectThemeForLevel(int level) {
     int index = themeIndexForLevel(level, ThemeCount);
-    if (index == AppState.currentTheme) return true;
+    // The same theme serves as long as its letters are those of the loaded level set.
+    if (index == AppState.currentTheme && (!ThemeData.loaded || lettersMatchLevelSet())) return true;
     AppState.currentTheme = index;
     unloadTheme();
     return loadTheme(index);

@@ -52,7 +52,8 @@ bool loadTheme(int index);
 // Releases everything the theme owns; nothing when no theme is loaded.
 void unloadTheme();
 // Makes the theme of level `level` (one theme every four levels) the current one, loading it
-// when it changes. false when that load failed: the caller ends the program.
+// when it changes or when the loaded one's letters were built for another level set.
+// false when that load failed: the caller ends the program.
 bool selectThemeForLevel(int level);
 // Makes the material of the ground model's first object the blended ground material (alpha
 // blending with depth writes) and returns it; null without objects. An object on the shared

@@ -9,6 +9,7 @@
 
 #include "app/base/app_state.h"
 #include "app/base/frame_clock.h"
+#include "app/base/game_texts.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/board.h"
@@ -229,8 +230,8 @@ void saveLevelSet() {
     }
 }
 
-// F4: the level played as a player would until it is solved or Escape is pressed, then the
-// editor again with the same level and word.
+// F4: the level played as a player would, from the scrambled start the verdict judges, until it
+// is solved or Escape is pressed, then the editor again with the same level and word.
 void tryLevel() {
     storeBoardInLevel();
     int level = Editor.editLevel, word = Editor.editWord;
@@ -247,13 +248,17 @@ void tryLevel() {
     View.wordSelected = 0;
     std::printf("Trying level %d\n", level + 1);
     std::fflush(stdout);
-    if (startLevel(level)) {
+    bool solved = false;
+    int moves = 0;
+    if (startEditorTry(level)) {
         Hooks.levelStartScreen();
         resetFrameClock();
         while (!TryEnded && !AppState.quitRequested) {
             tick();
             playFrame();
         }
+        solved = Board.wordCount > 0 && Board.foundCount == static_cast<int32_t>(Board.wordCount);
+        moves = AppState.moves;
     }
     deletePlayTexts();
     AppState.editorTest = 0;
@@ -262,6 +267,7 @@ void tryLevel() {
     View.showSelection = 0;
     View.showArrows = 0;
     showLevel(level, word);
+    if (solved) say(gameTextFilled(TextMessageTrySolved, moves));
     resetFrameClock();
     std::printf("Back in the level editor\n");
     std::fflush(stdout);

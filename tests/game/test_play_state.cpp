@@ -6,6 +6,7 @@
 #include "app/base/settings.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"
+#include "game/level_editor_check.h"
 #include "game/play_hooks.h"
 #include "game/play_state.h"
 #include "game/score_table.h"
@@ -38,7 +39,8 @@ PlayHooks countingHooks() {
 
 // SDL key numbers.
 const int KeyUp = 273, KeyRight = 275, KeyLeft = 276, KeyDown = 274, KeyTab = 9, KeyBackspace = 8, KeyF1 = 282,
-          KeySpace = 32, KeyEscape = 27, KeyLeftShift = 304, KeyPageUp = 280, KeyN = 110;
+          KeySpace = 32, KeyEscape = 27, KeyLeftShift = 304, KeyPageUp = 280, KeyN = 110,
+          KeyF2 = 283, KeyF3 = 284;
 
 class PlayStateTest : public GameTest {
 protected:
@@ -244,6 +246,36 @@ TEST_F(PlayStateTest, ALevelTriedFromTheEditorEndsBackInIt) {
     EXPECT_EQ(2, calls.editorEnd);
     EXPECT_EQ(2, AppState.levelIndex);
     EXPECT_EQ(0, calls.won + calls.start + calls.nameEntry + calls.menu);
+    AppState.editorTest = 0;
+}
+
+// In a try, F2 / F3 would open the slot screens (a load leaves the try for a game the editor
+// never sees) and the supervisor's n would record a score and start the next level.
+TEST_F(PlayStateTest, ATryIgnoresTheSlotKeysAndTheSkipKey) {
+    AppState.editorTest = 1;
+    AppState.supervisor = 1;
+    ASSERT_TRUE(startEditorTry(2));
+    for (int key : {KeyF2, KeyF3, KeyN}) playKeyReleased(key);
+    EXPECT_EQ(0, calls.slots);
+    EXPECT_EQ(0, calls.nameEntry);
+    EXPECT_EQ(2, AppState.levelIndex);
+    AppState.supervisor = 0;
+    AppState.editorTest = 0;
+}
+
+// A try starts from the scrambled start the verdict line judges, with a block of this level
+// selected: a selection left from an earlier game would move whatever stands on that cell.
+TEST_F(PlayStateTest, ATryStartsScrambledWithBlockZeroSelected) {
+    AppState.editorTest = 1;
+    Board.selX = 6;  // an old selection on a floor cell of the picture
+    Board.selY = 4;
+    ASSERT_TRUE(startEditorTry(2));
+    EXPECT_LT(countFoundWords(), static_cast<int>(Board.wordCount));
+    ASSERT_FALSE(LetterList.empty());
+    EXPECT_EQ(LetterList[0].column, Board.selX);
+    EXPECT_EQ(LetterList[0].row, Board.selY);
+    EXPECT_FALSE(ArrowList.empty());
+    EXPECT_EQ(0, AppState.moves);
     AppState.editorTest = 0;
 }
 

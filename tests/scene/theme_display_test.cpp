@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/base/app_state.h"
 #include "app/base/settings.h"
 #include "board_fixture.h"
 #include "engine/gl_font_truetype.h"
@@ -158,6 +159,20 @@ TEST_F(ThemeDisplay, UnloadReleasesTheThemeMaterialsAndLoadsAgain) {
     ASSERT_TRUE(loadTheme(0));
     EXPECT_EQ(Materials.count(), before);
     EXPECT_FALSE(loadTheme(1));  // beyond the themes found
+}
+
+// A saved game of another level set changes the LetterSet while the theme stays the same: the
+// letters must be built again, or the new set's letters have no mesh (drawn invisible).
+TEST_F(ThemeDisplay, AnotherLevelSetRebuildsTheLettersOfTheSameTheme) {
+    ASSERT_TRUE(loadLevelFile("data/level/english.lvl"));
+    AppState.currentTheme = 0;
+    ASSERT_TRUE(loadTheme(0));
+    ASSERT_TRUE(selectThemeForLevel(0));
+    EXPECT_EQ(Letters.count, LevelSet.letterCount);
+    ASSERT_TRUE(loadLevelFile("data/level/french.lvl"));
+    ASSERT_TRUE(selectThemeForLevel(2));
+    ASSERT_EQ(Letters.count, LevelSet.letterCount);
+    EXPECT_TRUE(lettersMatchLevelSet());
 }
 
 }  // namespace

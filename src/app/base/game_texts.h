@@ -1,6 +1,8 @@
 // The fixed texts of the interface, copied out of the language file at start-up, and the
 // names and files of the level sets.
 #pragma once
+#include <string>
+
 #include "app/base/wide_string.h"
 
 #define QV_TEXT_KEYS(X)                                                                          \
@@ -14,6 +16,8 @@
     X(Langage) X(Francais) X(Anglais) X(Espagnole)                                                \
     X(Shadow) X(Cartoon) X(ShadowNone) X(ShadowFalse) X(ShadowReal)                               \
     X(MessageWord) X(MessageCode) X(MessageStart) X(MessageLevelWin) X(MessageGameWin)            \
+    X(MessageTrySolved) X(MessageGameSaved) X(MessageSaveFailed) X(MessageLoadFailed)              \
+    X(MessageShotFailed) X(SlotDamaged) X(SlotUnknownSet)                                          \
     X(Ok) X(Copyright)
 
 enum TextId {
@@ -28,6 +32,9 @@ const char* textKey(TextId id);
 // The text read for that key (empty before the language file is loaded).
 const WideString& gameText(TextId id);
 WideString& gameTextSlot(TextId id);
+// The text of `id` with its first "%d" replaced by `number` and its first "%s" by `detail`
+// (plain substitution: a language file cannot make it read anything else), as UTF-8.
+std::string gameTextFilled(TextId id, int number, const std::string& detail = "");
 
 const int MaxLevelSets = 16;
 // Level sets named by the language file ("PravelLevelName%d" / "PravelLevel%d", from 1).
