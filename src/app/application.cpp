@@ -11,6 +11,7 @@
 
 #include "app/base/app_state.h"
 #include "app/base/frame_clock.h"
+#include "app/base/game_paths.h"
 #include "app/base/logging.h"
 #include "app/base/settings.h"
 #include "app/screen_flow.h"
@@ -224,6 +225,8 @@ void runMainLoop() {
 }
 
 int runProgram(int argc, char** argv) {
+    // First of all: every later read and write depends on the layout.
+    if (!setUpGamePaths()) return 1;
     if (!initText()) return 1;
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());

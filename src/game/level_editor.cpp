@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/base/game_paths.h"
 #include "game/board.h"
 #include "game/board_rules.h"
 #include "game/level_file.h"
@@ -224,7 +225,7 @@ EditorCode editorKeyReleased(int sym, EditorChange& change) {
     case KeyY: case KeyX: case KeyR: change = transformEditedLevel(sym); break;
     case KeyPlus: case KeyP: case KeyPadPlus: change = stepEditedLevel(1); break;
     case KeyMinus: case KeySemicolon: case KeyPadMinus: change = stepEditedLevel(-1); break;
-    case KeyF9: writeEditorDump("testlevel.txt"); break;
+    case KeyF9: writeEditorDump(userFilePath("testlevel.txt").c_str()); break;
     case KeyF3: return EditorSave;
     case KeyF4: return EditorTry;
     case KeyEscape: return EditorLeave;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/base/file_access.h"
+#include "app/base/game_paths.h"
 #include "app/base/game_texts.h"
 #include "app/base/settings.h"
 #include "game/binary_io.h"
@@ -223,11 +224,18 @@ bool saveLevelFile(const char* path) {
     return true;
 }
 
-std::string configuredLevelSetPath() {
-    if (Config.langLevel < 0 || Config.langLevel >= LevelSets.count) return "";
+namespace {
+// The file name the language file gives the configured level set.
+std::string configuredLevelSetFile() {
     std::string name;
     for (char16_t unit : LevelSets.files[Config.langLevel].str()) name.push_back(static_cast<char>(unit & 0xFF));
-    return "data/level/" + name;
+    return name;
+}
+}  // namespace
+
+std::string configuredLevelSetPath() {
+    if (Config.langLevel < 0 || Config.langLevel >= LevelSets.count) return "";
+    return levelSetWritePath(configuredLevelSetFile());
 }
 
 bool loadConfiguredLevelSet() {
@@ -236,7 +244,7 @@ bool loadConfiguredLevelSet() {
         std::fprintf(stderr, "Unknown language : '%s'\n", Config.lang.c_str());
         return false;
     }
-    std::string path = configuredLevelSetPath();
+    std::string path = levelSetReadPath(configuredLevelSetFile());
     std::string fileName;
     if (!resolveFilePath(path.c_str(), fileName)) {
         std::fprintf(stderr, "Couldn't load level file %s\n", path.c_str());

@@ -64,12 +64,14 @@ void serializeLevelFile(const LevelSetRecord& set, std::vector<uint8_t>& out);
 // difficulty adds to the board, so that every block that can appear has a letter index.
 void buildLetterSet(LevelSetRecord& set);
 
-// Loads the level set chosen by Config.langLevel from "data/level/<file>" (archive-aware).
+// Loads the level set chosen by Config.langLevel from "data/level/<file>" (archive-aware), or
+// from the player's edited copy when the game is installed (levelSetReadPath).
 // Prints "Unknown language : '<lang>'" when the slot does not exist, and refuses (one line,
 // LevelSet empty) a set of fewer than GameLevels levels.
 bool loadConfiguredLevelSet();
-// The data path of the configured level set ("data/level/" and its file name), where the level
-// editor writes it back; empty when LangLevel names no set.
+// Where the level editor writes the configured level set back: "data/level/<file>", or the
+// player's own copy when installed (levelSetWritePath); empty when LangLevel names no set or
+// the name is unsafe.
 std::string configuredLevelSetPath();
 // Makes slot `slot` the configured and loaded level set. When it cannot be loaded, the
 // running set and Config.langLevel stay as they were, and false.

@@ -9,6 +9,7 @@
 
 #include "app/base/app_state.h"
 #include "app/base/frame_clock.h"
+#include "app/base/game_paths.h"
 #include "app/base/game_texts.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
@@ -133,9 +134,9 @@ bool showLevel(int level, int word) {
 }
 
 void editorScreenshot() {
-    char path[64];
-    std::snprintf(path, sizeof path, "ScreenShot%02d.bmp", Editor.screenShotCounter);
-    saveScreenshot(Screen, path);
+    char name[64];
+    std::snprintf(name, sizeof name, "ScreenShot%02d.bmp", Editor.screenShotCounter);
+    saveScreenshot(Screen, userFilePath(name).c_str());
     Editor.screenShotCounter += 1;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/base/game_paths.h"
+
 namespace {
-const char* const StartupLogName = "message.txt";
+std::string startupLogPath() { return userFilePath("message.txt"); }
 bool errorFlag = false;
 bool fatalSwitch = true;
 
@@ -19,14 +21,14 @@ void printFormatted(const char* frame, const char* format, va_list args) {
 }  // namespace
 
 void startStartupLog() {
-    if (FILE* f = std::fopen(StartupLogName, "w")) {
+    if (FILE* f = std::fopen(startupLogPath().c_str(), "w")) {
         std::fputs("PRAVEL3D : Test \n\n", f);
         std::fclose(f);
     }
 }
 
 void logStartup(const char* line) {
-    if (FILE* f = std::fopen(StartupLogName, "a")) {
+    if (FILE* f = std::fopen(startupLogPath().c_str(), "a")) {
         std::fputs(line, f);
         std::fclose(f);
     }

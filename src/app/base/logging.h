@@ -1,6 +1,8 @@
 // Start-up progress log (message.txt), the fatal error reporter and small diagnostics.
 #pragma once
 
+// message.txt is a per-user file (userFilePath): the working directory, or the user's data
+// directory when installed.
 // Creates message.txt afresh and writes its header line.
 void startStartupLog();
 // Appends one line (its own line break included) to message.txt, opening and closing the

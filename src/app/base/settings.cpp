@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/base/file_access.h"
+#include "app/base/game_paths.h"
 #include "app/base/game_texts.h"
 #include "app/base/ini_file.h"
 #include "app/base/language_table.h"
@@ -135,8 +136,13 @@ void parseColour(const char* text, float out[3]) {
 }
 
 void readGamePath() {
+    // Installed, each player's files stay in their own data directory whatever game.ini says.
+    if (installedLayout()) {
+        GamePath = userDataDirectory();
+        return;
+    }
     char buffer[1024];
-    readIniString("./game.ini", "Path", "GamePath", "./", buffer, sizeof buffer);
+    readIniString(gameIniPath().c_str(), "Path", "GamePath", "./", buffer, sizeof buffer);
     GamePath = buffer;
     for (size_t i = 1; i < GamePath.size(); ++i)
         if (GamePath[i] == '/' || GamePath[i] == '\\') mkdir(GamePath.substr(0, i).c_str(), 0755);
@@ -144,7 +150,7 @@ void readGamePath() {
 
 void readSupervisorCode() {
     char code[64];
-    readIniString("./game.ini", "Supervisor", "Code", DefaultSupervisorCode, code, sizeof code);
+    readIniString(gameIniPath().c_str(), "Supervisor", "Code", DefaultSupervisorCode, code, sizeof code);
     SupervisorCode = code;
 }
 
@@ -185,7 +191,7 @@ void readLogoColours() {
 }
 
 bool readSettings() {
-    if (!ConfigFile.load("config.ini")) return false;
+    if (!ConfigFile.load(settingsFilePath().c_str())) return false;
     readIntSettings();
     std::string name = "data/text_" + Config.lang + ".txt";
     std::string resolved;
@@ -209,7 +215,7 @@ bool writeSettings() {
         std::snprintf(value, sizeof value, "%d", Config.*(s.field));
         ConfigFile.set(s.key, value);
     }
-    if (ConfigFile.save("config.ini")) return true;
+    if (ConfigFile.save(settingsFilePath().c_str())) return true;
     std::fprintf(stderr, "Couldn't save config.ini\n");
     return false;
 }

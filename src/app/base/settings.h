@@ -57,13 +57,14 @@ extern std::string GamePath;
 // The supervisor access code (first 10 characters count).
 extern std::string SupervisorCode;
 
-// Reads GamePath from ./game.ini (default "./") and creates every directory on it.
+// Reads GamePath from game.ini (default "./") and creates every directory on it; installed, it
+// is the user's data directory instead (see game_paths.h).
 void readGamePath();
-// Reads the supervisor access code from ./game.ini (section Supervisor, key Code).
+// Reads the supervisor access code from game.ini (section Supervisor, key Code).
 void readSupervisorCode();
 // True when the first 10 characters of `argument` match the access code.
 bool isSupervisorCode(const char* argument);
-// Reads config.ini (fatal when missing), the language file and data/font.ini. Prints the
+// Reads config.ini (settingsFilePath; fatal when missing), the language file and data/font.ini. Prints the
 // language file's own messages and returns false when it is missing or lacks a key.
 bool readSettings();
 // Same operation, named for the language side.
