@@ -43,6 +43,10 @@ struct SearchBoard {
     std::vector<std::vector<int>> targetsOf;  // per letter: cells of the solved layout needing it
     std::vector<uint8_t> wordLetter;    // letter indices some word needs
     int wordCount = 0;
+    // Words counted one after the other may stand on cells an earlier word already counted:
+    // per word, at most how many of its cells can (shareCount) and which letters they carry.
+    std::vector<int> shareCount;
+    std::vector<std::vector<uint8_t>> shareLetter;  // per word, per letter index: 1 when shareable
 };
 
 int blockCount(const SearchBoard& s) { return static_cast<int>(s.blockLetter.size()); }
@@ -123,6 +127,38 @@ void buildPlacements(SearchBoard& s, int i, const std::vector<int>& id) {
             }
 }
 
+// The most cells two words can have in common wherever they stand: one where they cross at a
+// common letter, or the longest stretch where one overlaps the other along the same line.
+int mostSharedCells(const WordRecord& a, const WordRecord& b) {
+    int la = static_cast<int>(a.length), lb = static_cast<int>(b.length), most = 0;
+    for (int i = 0; i < la && !most; ++i)
+        for (int j = 0; j < lb; ++j)
+            if (a.text[i] == b.text[j]) most = 1;
+    for (int offset = -(lb - 1); offset < la; ++offset) {  // b starts at cell `offset` of a
+        int from = std::max(0, offset), to = std::min(la, offset + lb);
+        bool same = true;
+        for (int i = from; i < to && same; ++i) same = a.text[i] == b.text[i - offset];
+        if (same) most = std::max(most, to - from);
+    }
+    return most;
+}
+
+// Which cells of each word may already be counted for an earlier word (see shareCount).
+void buildSharing(SearchBoard& s) {
+    s.shareCount.assign(s.wordCount, 0);
+    s.shareLetter.assign(s.wordCount, std::vector<uint8_t>(s.letterCodes.size(), 0));
+    for (int j = 0; j < s.wordCount; ++j)
+        for (int i = 0; i < j; ++i) {
+            int shared = mostSharedCells(Board.words[i], Board.words[j]);
+            if (!shared) continue;
+            s.shareCount[j] += shared;
+            for (uint32_t a = 0; a < Board.words[i].length; ++a) {
+                int k = letterIndexOf(s, Board.words[i].text[a]);
+                if (k >= 0) s.shareLetter[j][k] = 1;
+            }
+        }
+}
+
 void buildSearchBoard(SearchBoard& s) {
     std::vector<int> id(MaxGridSize * BoardStride, -1);
     for (int y = 0; y < static_cast<int>(Board.height); ++y)
@@ -170,6 +206,7 @@ void buildSearchBoard(SearchBoard& s) {
     }
     for (size_t k = 0; k < used.size(); ++k)
         if (used[k]) s.wordLetter.push_back(static_cast<uint8_t>(k));
+    buildSharing(s);
 }
 
 // The two estimates of the moves still needed from a position.
@@ -265,8 +302,30 @@ int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) 
     return guide;
 }
 
-// The largest per-word lower bound: for each word, the cheapest place it could stand, each of
-// its missing letters costing the fewest straight slides of the nearest block of that letter.
+// The cost of word i standing at p: `whole`, each missing letter costing the fewest straight
+// slides of the nearest block of that letter; `after`, the same less the dearest cells that an
+// earlier word may already have counted (at most shareCount[i] of those carrying a shared letter).
+void placementCost(const SearchBoard& s, const EstimateTables& t, int i, const Placement& p, int& whole, int& after) {
+    const int MostShared = 8;
+    int top[MostShared] = {0}, kept = std::min(s.shareCount[i], MostShared);
+    bool sharesAll = s.shareCount[i] > MostShared;
+    whole = 0;
+    for (size_t j = 0; j < p.cells.size(); ++j) {
+        int cost = t.lower[static_cast<size_t>(p.letters[j]) * s.n + p.cells[j]];
+        whole += cost;
+        if (!kept || !s.shareLetter[i][p.letters[j]] || cost <= top[kept - 1]) continue;
+        int at = kept - 1;
+        for (; at > 0 && top[at - 1] < cost; --at) top[at] = top[at - 1];
+        top[at] = cost;
+    }
+    after = sharesAll ? 0 : whole;
+    for (int j = 0; j < kept && !sharesAll; ++j) after -= top[j];
+}
+
+// A lower bound on the moves still needed: every move slides one block, and the words need
+// distinct blocks on distinct cells, so the words' costs add up, each word counted at its
+// cheapest place less what an earlier word may share with it; never less than the dearest
+// single word.
 int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
     int n = s.n;
     t.lower.assign(s.letterCodes.size() * n, Far);
@@ -277,21 +336,24 @@ int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) 
             for (int c = 0; c < n; ++c) lo[c] = std::min(lo[c], dl[c]);
         }
     }
-    int lower = 0;
+    int most = 0, total = 0;
     for (int i = 0; i < s.wordCount; ++i) {
-        int best = Impossible;
+        int best = Impossible, bestAfter = Impossible;
         for (const Placement& p : s.placements[i]) {
-            int sum = 0;
-            for (size_t j = 0; j < p.cells.size() && sum < best; ++j) sum += t.lower[static_cast<size_t>(p.letters[j]) * n + p.cells[j]];
+            int sum = 0, after = 0;
+            placementCost(s, t, i, p, sum, after);
             best = std::min(best, sum);
+            bestAfter = std::min(bestAfter, after);
         }
-        lower = std::max(lower, best);
+        most = std::max(most, best);
+        total += bestAfter;
+        if (best >= Far) return Impossible;
     }
-    return lower >= Far ? Impossible : lower;
+    return std::max(most, total);
 }
 
-Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower) {
-    Estimate e{0, guideEstimate(s, pos, t)};
+Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower, bool withGuide) {
+    Estimate e{0, withGuide ? guideEstimate(s, pos, t) : 0};
     if (withLower) e.lower = lowerEstimate(s, pos, t);
     return e;
 }
@@ -312,14 +374,15 @@ struct PositionStore {
     std::vector<uint16_t> states;
     std::vector<int32_t> slots;
 
-    void reset(int blockTotal, long capacity) {
+    // Empties the store; its table starts small and grows with it, so a small search costs
+    // little whatever its budget.
+    void reset(int blockTotal) {
         blocks = blockTotal;
         nodes.clear();
         states.clear();
-        size_t size = 1024;
-        while (size < static_cast<size_t>(capacity) * 2) size *= 2;
-        slots.assign(size, -1);
+        slots.assign(1024, -1);
     }
+    size_t bytes() const { return nodes.capacity() * sizeof(Node) + states.capacity() * sizeof(uint16_t) + slots.size() * sizeof(int32_t); }
     const uint16_t* state(int node) const { return &states[static_cast<size_t>(node) * blocks]; }
     // The node holding `pos`, or -1; `slot` receives where it is or would go.
     int find(uint64_t hash, const uint16_t* pos, size_t& slot) const {
@@ -334,7 +397,18 @@ struct PositionStore {
         nodes.push_back(node);
         states.insert(states.end(), pos, pos + blocks);
         slots[slot] = static_cast<int32_t>(nodes.size() - 1);
+        if (nodes.size() * 2 > slots.size()) grow();
         return static_cast<int32_t>(nodes.size() - 1);
+    }
+    // Doubles the table and puts every position back in it.
+    void grow() {
+        slots.assign(slots.size() * 2, -1);
+        size_t mask = slots.size() - 1;
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            size_t slot = nodes[k].hash & mask;
+            while (slots[slot] >= 0) slot = (slot + 1) & mask;
+            slots[slot] = static_cast<int32_t>(k);
+        }
     }
 };
 
@@ -378,14 +452,14 @@ public:
 
     // Starts the search at the position of `s`; false when it ends there (no start fits).
     bool start() {
-        store_.reset(blocks_, budget_);
+        store_.reset(blocks_);
         tables_.occupant.assign(s_.n, 0);
         tables_.reach.assign(static_cast<size_t>(blocks_) * ReachSlots, 0);
         tables_.reachCount.assign(static_cast<size_t>(blocks_) * 2, 0);
         pos_ = s_.start;
         child_.resize(blocks_);
         markOccupants();
-        Estimate e = estimate(s_, pos_.data(), tables_, withLower());
+        Estimate e = estimate(s_, pos_.data(), tables_, withLower(), weight_ != 0);
         goal_ = -1;
         exhausted_ = true;
         ended_ = true;
@@ -464,7 +538,7 @@ private:
         }
         tables_.occupant[from] = 0;
         tables_.occupant[to] = static_cast<uint8_t>(k + 1);
-        Estimate e = estimate(s_, child_.data(), tables_, withLower());
+        Estimate e = estimate(s_, child_.data(), tables_, withLower(), weight_ != 0);
         tables_.occupant[to] = 0;
         tables_.occupant[from] = static_cast<uint8_t>(k + 1);
         if (e.lower >= Impossible || g + e.lower >= bound_) return true;
@@ -622,6 +696,7 @@ void SolverRun::endPhase() {
     int goal = st.search->goal();
     long kept = static_cast<long>(st.store.nodes.size());
     st.result.positions += kept;
+    st.result.bytes = std::max(st.result.bytes, static_cast<long>(st.store.bytes()));
     if (st.phase < GuidedPhases) {
         st.left -= kept;
         if (goal >= 0 && st.store.nodes[goal].g < st.bound) {

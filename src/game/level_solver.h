@@ -23,14 +23,18 @@ struct SolveResult {
     int moves = -1;                 // moves of the best solution found, -1 when none
     bool fewest = false;            // no solution with fewer moves exists
     long positions = 0;             // positions the search kept
+    long bytes = 0;                 // the most memory the kept positions took at once
     int scrambleMoves = 0;          // backward slides of the scramble (its reversal also solves)
     std::vector<SolverMove> path;   // the moves of the best solution
 };
 
 // Solves the position on the Board (as prepareLevel leaves it) by a best-first search over
-// block positions with the game's own slides: a weighted search finds a solution, then an A*
-// search with a lower bound that never overestimates proves it the shortest or finds a
-// shorter one, both within `budget`. A solution is accepted only after it has been replayed
+// block positions with the game's own slides (blocks of one letter are interchangeable: one
+// position stands for all their orders): weighted searches find a solution, then an A* search
+// proves it the shortest or finds a shorter one, both within `budget`. Its lower bound never
+// overestimates: every slide moves one block, so the words' costs add up, each word at its
+// cheapest place (each missing letter the fewest straight slides of its nearest block, as if a
+// block could stop anywhere) less the cells an earlier word may share with it. A solution is accepted only after it has been replayed
 // with the game's moves and countFoundWords reports every word. The Board ends as it began.
 // False (result.moves -1) when no solution was found within the budget.
 bool solveBoard(const SolverBudget& budget, SolveResult& result);

@@ -1,6 +1,8 @@
 // quorvane-levels: compiles readable level sources into level files, prints level files as
 // text, checks level sets for play, and solves their levels to judge them.
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +26,7 @@ int usage() {
                  "       quorvane-levels check FILE...\n"
                  "       quorvane-levels play FILE [SEEDS] [normal|hard|easy]\n"
                  "       quorvane-levels difficulty FILE [SEEDS] [normal|hard|easy]\n"
+                 "       quorvane-levels bench FILE [SEEDS] [normal|hard|easy]\n"
                  "       quorvane-levels start FILE LEVEL [SEED] [normal|hard|easy]\n");
     return 2;
 }
@@ -129,6 +132,35 @@ int play(const char* path, int seeds, int difficulty) {
     return 0;
 }
 
+// The solver's own figures: per level, the seeded starts 1..seeds solved and proven the
+// fewest, the median and worst time of a solve, and the most positions and memory it kept.
+int bench(const char* path, int seeds, int difficulty) {
+    static LevelSetRecord set;
+    if (!readLevels(path, set)) return 1;
+    LevelSet = set;
+    std::printf("%s, %s, seeds 1..%d\n", path, DifficultyNames[difficulty], seeds);
+    for (uint32_t i = 0; i < set.count; ++i) {
+        std::vector<double> times;
+        int solved = 0, proven = 0;
+        long positions = 0, bytes = 0;
+        for (int s = 1; s <= seeds; ++s) {
+            SolveResult r;
+            auto begin = std::chrono::steady_clock::now();
+            solved += solveLevelStart(static_cast<int>(i), static_cast<unsigned>(s), difficulty, SolverBudget(), r);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            proven += r.fewest;
+            positions = std::max(positions, r.positions);
+            bytes = std::max(bytes, r.bytes);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("level %u %.5s: solved %d/%d  proven %d/%d  time median %.3f s  worst %.3f s  positions kept at most %ld  memory at most %.1f MB\n",
+                    i, set.levels[i].code, solved, seeds, proven, seeds, times[(times.size() - 1) / 2], times.back(), positions,
+                    bytes / 1e6);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 // The difficulty table: per level, starts solved and the fewest, median and most moves of
 // their solutions over the seeded starts 1..seeds.
 int difficultyTable(const char* path, int seeds, int difficulty) {
@@ -189,10 +221,11 @@ int main(int argc, char** argv) {
         if (difficulty < 0 || seed < 1) return usage();
         return start(argv[2], std::atoi(argv[3]), static_cast<unsigned>(seed), difficulty);
     }
-    if ((command == "play" || command == "difficulty") && argc >= 3 && argc <= 5) {
+    if ((command == "play" || command == "difficulty" || command == "bench") && argc >= 3 && argc <= 5) {
         int seeds = argc >= 4 ? std::atoi(argv[3]) : command == "play" ? 5 : 20;
         int difficulty = argc == 5 ? parseDifficulty(argv[4]) : 1;
         if (difficulty < 0 || seeds < 1 || seeds > 10000) return usage();
+        if (command == "bench") return bench(argv[2], seeds, difficulty);
         return command == "play" ? play(argv[2], seeds, difficulty) : difficultyTable(argv[2], seeds, difficulty);
     }
     return usage();

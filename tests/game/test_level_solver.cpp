@@ -1,0 +1,108 @@
+// The solver's fewest moves against a plain breadth-first search with the game's own moves,
+// on small hand-made boards whose shortest solutions are known.
+#include <cstring>
+#include <unordered_map>
+#include <queue>
+#include <string>
+
+#include "app/base/app_state.h"
+#include "game/board_rules.h"
+#include "game/level_solver.h"
+#include "game_fixture.h"
+
+namespace {
+
+class SolverAgainstSearchTest : public GameTest {};
+
+// The blocks of the Board's used area as a key: cell codes and letters row by row.
+std::string positionKey() {
+    std::string key;
+    for (uint32_t y = 0; y < Board.height; ++y)
+        for (uint32_t x = 0; x < Board.width; ++x) {
+            bool block = Board.cells[y][x] == CellBlock;
+            key.push_back(block ? 'b' : '.');
+            key.append(reinterpret_cast<const char*>(&Board.letters[y][x]), 2);
+        }
+    return key;
+}
+
+void restorePosition(const std::string& key) {
+    size_t at = 0;
+    for (uint32_t y = 0; y < Board.height; ++y)
+        for (uint32_t x = 0; x < Board.width; ++x, at += 3) {
+            if (Board.cells[y][x] >= 16) Board.cells[y][x] = key[at] == 'b' ? CellBlock : CellFloor;
+            std::memcpy(&Board.letters[y][x], key.data() + at + 1, 2);
+        }
+}
+
+// Fewest slides from the Board's position to one where every word stands, trying every block
+// and direction with moveSelected; -1 when no reachable position has them all.
+int breadthFirstFewest() {
+    const BoardRecord start = Board;
+    std::unordered_map<std::string, int> seen{{positionKey(), 0}};
+    std::queue<std::string> open;
+    open.push(positionKey());
+    int found = -1;
+    while (!open.empty() && found < 0) {
+        std::string key = open.front();
+        open.pop();
+        restorePosition(key);
+        if (countFoundWords() == static_cast<int>(Board.wordCount)) found = seen[key];
+        for (uint32_t y = 0; y < Board.height && found < 0; ++y)
+            for (uint32_t x = 0; x < Board.width; ++x)
+                for (int d = 0; d < 4; ++d) {
+                    restorePosition(key);
+                    if (Board.cells[y][x] != CellBlock) break;
+                    Board.AnimState = AnimIdle;
+                    Board.selX = static_cast<uint8_t>(x);
+                    Board.selY = static_cast<uint8_t>(y);
+                    AppState.selected = -1;
+                    if (!moveSelected(d)) continue;
+                    AppState.FrameStep = 1e6f;
+                    advanceSlide();
+                    clearArrows();
+                    std::string next = positionKey();
+                    if (seen.count(next)) continue;
+                    seen[next] = seen[key] + 1;
+                    open.push(next);
+                }
+    }
+    Board = start;
+    return found;
+}
+
+TEST_F(SolverAgainstSearchTest, FewestMovesMatchABreadthFirstSearch) {
+    struct Case {
+        const char* name;
+        const char* board;
+        std::vector<WordPlacement> words;
+        int fewest;  // -1: no way to the words
+    } cases[] = {
+        {"one slide", "#####|#A.B#|#####", {{"AB", 1, 1, true}}, 1},
+        {"a block stops another in open floor", "#######|#.....#|#.A...#|#.....#|#...B.#|#######", {{"AB", 1, 1, true}}, 2},
+        {"crossing words share a letter", "#######|#..P..#|#F.I.G#|#..E..#|#######", {{"FIG", 2, 2, true}, {"PIE", 3, 1, false}}, 2},
+        {"either of two alike blocks will do", "#######|#N...N#|#.....#|#..O..#|#######", {{"NO", 1, 1, true}}, 2},
+        {"two alike blocks both needed", "########|#N....N#|#......#|#...O..#|########", {{"NON", 1, 1, true}}, 3},
+        {"a fixed letter on a wall", "######|#C...#|#...a#|#....#|#..T.#|######", {{"CAT", 4, 1, false}}, 3},
+        {"walled apart for ever", "#####|#A#B#|#####", {{"AB", 1, 1, true}}, -1},
+        {"no block may stop beside the other", "#######|#A....#|#######|#B....#|#######", {{"AB", 1, 1, false}}, -1},
+    };
+    for (const Case& c : cases) {
+        setBoardPicture(c.board, c.words);
+        computeWordLengths();
+        int searched = breadthFirstFewest();
+        EXPECT_EQ(c.fewest, searched) << c.name << ": the hand count and the breadth-first search differ";
+        SolveResult r;
+        EXPECT_EQ(c.fewest >= 0, solveBoard(SolverBudget(), r)) << c.name;
+        EXPECT_EQ(searched, r.moves) << c.name;
+        EXPECT_EQ(c.fewest >= 0, r.fewest) << c.name;
+        EXPECT_EQ(c.board, boardPicture()) << c.name << ": the board is left as it was";
+        SolverRun run;
+        run.begin(SolverBudget());
+        while (!run.step(5)) {
+        }
+        EXPECT_EQ(c.fewest < 0, run.provenUnsolvable()) << c.name;
+    }
+}
+
+}  // namespace
