@@ -4,7 +4,8 @@ set -eu
 packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
 libfreetype-dev libmikmod-dev libminizip-dev zlib1g-dev libpng-dev libgl-dev libglu1-mesa-dev
 libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3
-xvfb xdotool libgl1-mesa-dri x11-utils imagemagick sox clang libclang-rt-14-dev"
+xvfb xdotool libgl1-mesa-dri x11-utils imagemagick sox clang libclang-rt-14-dev
+desktop-file-utils appstream dpkg-dev debhelper lintian"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

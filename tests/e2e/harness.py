@@ -20,6 +20,13 @@ BINARY = os.path.join(BUILD_DIR, "quorvane")
 WM_CLOSE = os.path.join(BUILD_DIR, "tests", "e2e", "wm-close")
 
 
+def install_game(prefix):
+    """Installs the built game into `prefix` as `cmake --install` does for a player."""
+    subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return prefix
+
+
 class Display:
     """A private Xvfb server, 1280x1024x24. It must not reset when its last client leaves:
     a reset refuses connections for a moment, and the game would find no display."""

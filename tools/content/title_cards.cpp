@@ -97,8 +97,8 @@ void fillRoundedBox(Mask& mask, float cx, float cy, float halfWidth, float halfH
 // Lays colour(x, y) over the card through the mask, scaled by `opacity`.
 template <typename ColourAt>
 void paint(Image& card, const Mask& mask, float opacity, ColourAt colour) {
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x) {
             float a = mask.sample(x, y) * opacity;
             if (a > 0) card.at(x, y) = mix(card.at(x, y), colour(x, y), clamp01(a));
         }
@@ -110,8 +110,8 @@ void paintSolid(Image& card, const Mask& mask, float opacity, Colour colour) {
 
 // Adds colour through the mask (light that brightens what lies under it).
 void glow(Image& card, const Mask& mask, float strength, Colour colour) {
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x) {
             float a = mask.sample(x, y) * strength;
             if (a > 0) card.at(x, y) = card.at(x, y) + colour * a;
         }
@@ -120,10 +120,10 @@ void glow(Image& card, const Mask& mask, float strength, Colour colour) {
 // Relief light of a shape: its mask softened by `radius` taken as a height field, lit from
 // the upper left. 1 on flat ground, more on slopes that face the light.
 Mask reliefLight(const Mask& mask, float radius, float strength) {
-    Mask height = softened(mask, radius), light(W, H);
+    Mask height = softened(mask, radius), light(mask.width, mask.height);
     const float lx = -0.55f, ly = -0.65f, lz = 0.52f;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x) {
             float dx = (height.sample(x + 1, y) - height.sample(x - 1, y)) * strength;
             float dy = (height.sample(x, y + 1) - height.sample(x, y - 1)) * strength;
             float nx = -dx, ny = -dy, nz = 1, length = std::sqrt(nx * nx + ny * ny + nz * nz);
@@ -262,13 +262,13 @@ bool titleCard(const CardFonts& fonts, Image& card) {
     return true;
 }
 
-namespace {
-
-// One lettered block: shadow, pillowed face, engraved letter. `gold` marks a found word.
 void letterBlock(Image& card, TextFont& bold, char letter, float cx, float cy, float half, bool gold, float opacity) {
-    Mask block(W, H);
+    // Shadow and engraving are measured for blocks of half-width 49 and scale with the block.
+    const float unit = half / 49;
+    auto scaled = [unit](float v) { return static_cast<int>(std::lround(v * unit)); };
+    Mask block(card.width(), card.height());
     fillRoundedBox(block, cx, cy, half, half, half * 0.22f);
-    paintSolid(card, softened(block, 8, 6, 11), 0.65f * opacity, {0, 0, 0});
+    paintSolid(card, softened(block, 8 * unit, scaled(6), scaled(11)), 0.65f * opacity, {0, 0, 0});
     Mask light = reliefLight(block, half * 0.16f, 26.0f);
     const Colour face = gold ? Colour{1.0f, 0.80f, 0.40f} : Colour{0.97f, 0.92f, 0.78f};
     const Colour foot = gold ? Colour{0.86f, 0.50f, 0.16f} : Colour{0.80f, 0.70f, 0.52f};
@@ -280,13 +280,15 @@ void letterBlock(Image& card, TextFont& bold, char letter, float cx, float cy, f
     char text[2] = {letter, 0};
     int size = static_cast<int>(half * 1.25f);
     float baseline = cy + bold.capHeight(size) / 2;
-    Mask glyph(W, H);
+    Mask glyph(card.width(), card.height());
     bold.drawCentred(glyph, text, size, cx, baseline, 0);
     // Engraved: a light lip below and right of the cut, then the cut itself.
-    paintSolid(card, softened(glyph, 1.2f, 1, 2), 0.5f * opacity, {1, 1, 0.95f});
+    paintSolid(card, softened(glyph, 1.2f * unit, std::max(1, scaled(1)), std::max(1, scaled(2))), 0.5f * opacity, {1, 1, 0.95f});
     const Colour ink = gold ? Colour{0.36f, 0.15f, 0.03f} : Colour{0.10f, 0.18f, 0.48f};
     paintSolid(card, glyph, opacity, ink);
 }
+
+namespace {
 
 // Streaks trailing to the right of a block that slides left: soft lines fading with distance.
 void speedLines(Image& card, float fromX, float y, float half) {

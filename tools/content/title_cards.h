@@ -4,6 +4,7 @@
 #include <string>
 
 #include "image.h"
+#include "text_mask.h"
 
 const int TitleCardWidth = 1024;
 const int TitleCardHeight = 768;
@@ -20,6 +21,11 @@ bool engineCard(const CardFonts& fonts, Image& card);
 bool titleCard(const CardFonts& fonts, Image& card);
 // The game's motif: rows of lettered blocks sliding into words, with the rule in one line.
 bool blocksCard(const CardFonts& fonts, Image& card);
+
+// One lettered block as the cards show them, on an image of any size: a soft shadow, the
+// pillowed face (ivory, or gold for a found word) and the letter engraved in `bold`, centred on
+// (cx, cy) with half-width `half` pixels.
+void letterBlock(Image& card, TextFont& bold, char letter, float cx, float cy, float half, bool gold, float opacity);
 
 // Writes logo1.png (engine), logo2.png (title) and logo3.png (blocks) into `directory`
 // (created when missing); the fonts are DejaVuSans-Bold.ttf and DejaVuSans.ttf of `fontDirectory`.
