@@ -68,6 +68,9 @@ void drawGround(float alpha) {
     Material* g = ThemeData.groundMaterial;
     if (g) g->alpha = alpha;
     apply(g);
+    // The ground's textures are opaque: at full alpha blending would only cost a read of
+    // every pixel under it.
+    if (alpha >= 1) glDisable(GL_BLEND);
     glNormal3f(0, 1, 0);
     if (MenuData.groundList != NoIndex) glCallList(MenuData.groundList);
     if (g) g->alpha = 1;
@@ -209,9 +212,51 @@ void drawEmitters() {
         if (e.startDelay >= 0) drawParticleSystem(e);
 }
 
+// The ground again over the whole mirror, letting ReflectStrength of what lies under it through.
+void coverMirror() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    drawGround(1 - Theme.reflectStrength);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+// The same where it changes something: over the mirror images only (elsewhere the ground lies
+// over itself). Before the sky is drawn only the mirror images have a depth nearer than the
+// cleared one, so a ground held at a depth just short of it passes the test there alone.
+void coverMirrorImages() {
+    const double behindEverything = 0.99999;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthRange(behindEverything, behindEverything);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawGround(1 - Theme.reflectStrength);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
+    glDepthFunc(GL_LEQUAL);
+}
+
+// The ground's depth without its colour, so that the sky drawn after the board leaves it alone.
+void writeGroundDepth() {
+    if (MenuData.groundList == NoIndex) return;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_ALWAYS);
+    glCallList(MenuData.groundList);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_TEXTURE_2D);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 // The board seen in the ground: the scene mirrored below it, then the ground again over it,
 // letting ReflectStrength of the mirror through.
-void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles) {
+void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, bool skyLast) {
     glPushMatrix();
     glScalef(1, -1, 1);
     glFrontFace(GL_CCW);  // the mirror turns every front face's winding around
@@ -229,12 +274,8 @@ void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles) {
     glFrontFace(GL_CW);
     glPopMatrix();
     sendLightPositions();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    drawGround(1 - Theme.reflectStrength);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    if (skyLast) coverMirrorImages();
+    else coverMirror();
 }
 
 void drawItemGeometry(const Modele3D& model) { drawModelRaw(model, 0, 0); }
@@ -517,10 +558,26 @@ void drawCellQuad(float column, float row, float width, float depth) {
     glEnd();
 }
 
+// The sky behind the board. Drawn after the opaque board, it fills only the pixels the board
+// leaves free. What is blended without writing depth needs the sky under it first: particles,
+// and the mirrored trail (the ground covering the mirror finds no depth under its ghosts).
+bool skyAfterBoard(int drawParticles) {
+    return !drawParticles && !(reflectionOn() && Trail.length > 0 && View.showLetters);
+}
+
+void drawSky() {
+    glPushMatrix();
+    glTranslatef(-View.offset[0], -View.offset[1], -View.offset[2]);
+    drawBackground();
+    glPopMatrix();
+}
+
 void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int drawEditorMarksFlag) {
+    int passes = View.passes;
+    bool skyLast = skyAfterBoard(drawParticles);
     updateTrail();
     glClear(GL_DEPTH_BUFFER_BIT);
-    drawBackground();
+    if ((passes & PassSky) && !skyLast) drawBackground();
     glPushMatrix();
     ThemeData.arrowMorph.morph((std::cos(Pi * AppState.animClock * 0.03125f) + 1) * 0.5f);
     glTranslatef(View.offset[0], View.offset[1], View.offset[2]);
@@ -530,27 +587,31 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
     sendLightPositions();
     bool reflect = reflectionOn();
     if (reflect) glDisable(GL_DEPTH_TEST);
-    drawGround(1);
+    if (passes & PassGround) drawGround(1);
     glEnable(GL_DEPTH_TEST);
-    if (reflect) drawReflection(hoveredArrow, arrowsInactive, drawParticles);
-    if (Config.shadow == 2) drawProjectedShadows();
-    if (View.showLetters) drawFlatShadows(arrowsInactive, hoveredArrow);
-    if (View.showSelection) drawHalos(arrowsInactive, hoveredArrow);
+    if (reflect && (passes & PassMirror)) drawReflection(hoveredArrow, arrowsInactive, drawParticles, skyLast);
+    if (reflect && skyLast) writeGroundDepth();
+    if (Config.shadow == 2 && (passes & PassShadows)) drawProjectedShadows();
+    if (View.showLetters && (passes & PassShadows)) drawFlatShadows(arrowsInactive, hoveredArrow);
+    if (View.showSelection && (passes & PassHalos)) drawHalos(arrowsInactive, hoveredArrow);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
-    drawWalls(Config.shadow == 1);
+    if (passes & PassWalls) drawWalls(Config.shadow == 1);
+    if ((passes & PassSky) && skyLast) drawSky();
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
     if (View.showLetters) {
-        drawTrail();
-        drawLetters();
-        drawOutline();
+        if (passes & PassLetters) {
+            drawTrail();
+            drawLetters();
+        }
+        if (passes & PassOutline) drawOutline();
     }
-    if (View.showArrows) drawArrows(arrowsInactive, hoveredArrow, true);
+    if (View.showArrows && (passes & PassArrows)) drawArrows(arrowsInactive, hoveredArrow, true);
     glColor4f(1, 1, 1, 1);
-    if (MenuData.borderList != NoIndex) glCallList(MenuData.borderList);
+    if (MenuData.borderList != NoIndex && (passes & PassBorder)) glCallList(MenuData.borderList);
     if (drawParticles) drawEmitters();
     if (drawEditorMarksFlag) drawEditorMarks();
     glPopMatrix();

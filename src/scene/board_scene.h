@@ -9,8 +9,15 @@
 // The walls of the board: a wall piece per wall cell, or kind 20 for a letter standing in a wall.
 extern std::vector<BoardItem> WallList;
 
+// The passes of a frame, for measuring what each costs (every one is drawn in play).
+enum BoardPass {
+    PassSky = 1, PassGround = 2, PassMirror = 4, PassShadows = 8, PassHalos = 16, PassWalls = 32,
+    PassLetters = 64, PassOutline = 128, PassArrows = 256, PassBorder = 512, AllPasses = 1023
+};
+
 // What the screens switch and the editor marks; the rest of the frame comes from the board.
 struct BoardView {
+    int passes = AllPasses;       // BoardPass bits drawn
     int showLetters = 1;
     int showSelection = 1;
     int showArrows = 1;

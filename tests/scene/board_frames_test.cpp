@@ -24,18 +24,23 @@ using Frame = std::vector<unsigned char>;  // RGB rows, top row first
 
 struct Effects {
     int reflect, shadow, cartoon;
+    int trail;  // ghosts behind a sliding block
 };
 
 std::string frameName(const Effects& e) {
     return "board-r" + std::to_string(e.reflect) + "-s" + std::to_string(e.shadow) + "-c" + std::to_string(e.cartoon) +
-           ".png";
+           (e.trail ? "-trail" : "") + ".png";
 }
 
+// Every combination of the effects on a still board, and the trail with every effect on,
+// with and without the mirror.
 std::vector<Effects> everyCombination() {
     std::vector<Effects> all;
     for (int r = 0; r <= 1; ++r)
         for (int s = 0; s <= 2; ++s)
-            for (int c = 0; c <= 1; ++c) all.push_back({r, s, c});
+            for (int c = 0; c <= 1; ++c) all.push_back({r, s, c, 0});
+    all.push_back({0, 2, 1, 1});
+    all.push_back({1, 2, 1, 1});
     return all;
 }
 
@@ -64,17 +69,19 @@ bool readPng(const std::string& path, int w, int h, Frame& out) {
     return ok;
 }
 
-// A level with a sliding block's trail, the pointer over an arrow, at a low oblique camera
-// that shows the mirror, the shadows and the outlines together.
+// A level with the pointer over an arrow, at a low oblique camera that shows the mirror, the
+// shadows and the outlines together; the trail runs off the board's edge.
 void drawScene(const Effects& e) {
     Config.reflect = e.reflect, Config.shadow = e.shadow, Config.cartoon = e.cartoon;
     AppState.animClock = 8;
     AppState.animPhase = 30;
     lookAtBoard(25, -42, 0.09f * 8);
-    LetterList[1].dx = 1;
-    Trail.movingLetter = 1;
-    Trail.length = 2;
-    Trail.growing = 1;
+    if (e.trail) {
+        LetterList[1].dx = 1;
+        Trail.movingLetter = 1;
+        Trail.length = 2;
+        Trail.growing = 1;
+    }
     drawBoardFrame(0);
     clearTrail();
     LetterList[1].dx = 0;

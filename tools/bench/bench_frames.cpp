@@ -2,10 +2,14 @@
 // two references (an empty clear-and-swap loop, and one full-screen textured quad per frame,
 // the cost of touching every pixel once), then the play screen of each level with each effect
 // combination, and prints frames per second, milliseconds per frame and the frame's cost in
-// full-screen layers (reference fps / row fps), all measured in the same run.
+// full-screen layers (reference fps / row fps), all measured in the same run. Each row is
+// timed in half-second slices alternating with the one-layer reference, and its CPU time per
+// frame is printed too: on a shared machine those two hold better than frames per second.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +61,17 @@ struct Options {
     std::vector<std::string> levels;
     std::vector<std::string> effects;
     std::string shots;  // directory for one screenshot per row, empty for none
+    bool passes = false;  // also a row per pass of the board, every effect on, only that pass drawn
+};
+
+struct PassRow {
+    const char* name;
+    int bits;
+};
+const PassRow PassRows[] = {
+    {"no pass", 0},           {"sky", PassSky},         {"ground", PassGround},   {"mirror", PassMirror},
+    {"shadows", PassShadows}, {"halos", PassHalos},     {"walls", PassWalls},     {"letters", PassLetters},
+    {"outline", PassOutline}, {"arrows", PassArrows},   {"border", PassBorder},
 };
 
 const char* const StressCode = "STRSS";
@@ -80,6 +95,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
         else if (a == "--level" && v) o.levels.push_back(argv[++i]);
         else if (a == "--effects" && v) o.effects.push_back(argv[++i]);
         else if (a == "--shots" && v) o.shots = argv[++i];
+        else if (a == "--passes") o.passes = true;
         else return false;
     }
     if (o.sizes.empty()) o.sizes = {{640, 480}, {1280, 1024}};
@@ -150,6 +166,7 @@ bool startUp(Size first) {
     ReleaseTexts = releaseScreenObjects;
     RebuildTexts = reuploadSelectionTexture;
     AppState.difficulty = Config.difficulty = 0;
+    if (getenv("QV_MIP")) Config.mipmapping = atoi(getenv("QV_MIP"));
     AppState.gameRunning = 1, AppState.menuVisible = 0;
     return loadLevels() && initFreeType();
 }
@@ -225,25 +242,42 @@ void oneLayer() {
     SDL_GL_SwapBuffers();
 }
 
-// Frames per second of `frame` over the configured time, after a few frames to warm up.
-template <typename Frame>
-double timeFrames(double seconds, Frame frame) {
-    for (int i = 0; i < 5; ++i) frame();
-    glFinish();
-    Clock::time_point start = Clock::now();
+// Frames drawn in a stretch of time: wall time, and the CPU time of the whole process (its
+// rasterizer threads included), which another program on the machine does not inflate.
+struct Timing {
     long frames = 0;
-    double elapsed = 0;
-    do {
-        frame();
-        ++frames;
-        if (frames % 4 == 0) elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < seconds);
-    glFinish();
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    return frames / elapsed;
+    double wall = 0, cpu = 0;
+    void add(const Timing& t) { frames += t.frames, wall += t.wall, cpu += t.cpu; }
+    double fps() const { return wall > 0 ? frames / wall : 0; }
+    double cpuMs() const { return frames > 0 ? 1000.0 * cpu / frames : 0; }
+};
+
+double cpuSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-double timeOneLayer(double seconds) {
+// Draws `frame` for at least `seconds` and two frames.
+template <typename Frame>
+Timing runFor(double seconds, Frame frame) {
+    glFinish();
+    Timing t;
+    Clock::time_point start = Clock::now();
+    double cpu = cpuSeconds();
+    do {
+        frame();
+        ++t.frames;
+        t.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (t.wall < seconds || t.frames < 2);
+    glFinish();
+    t.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    t.cpu = cpuSeconds() - cpu;
+    return t;
+}
+
+// One full-screen textured quad per frame, with the state it needs set around it.
+Timing oneLayerFor(double seconds) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -256,18 +290,33 @@ double timeOneLayer(double seconds) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     if (!ReferenceTexture) makeReferenceTexture();
     glBindTexture(GL_TEXTURE_2D, ReferenceTexture);
-    double fps = timeFrames(seconds, oneLayer);
+    Timing t = runFor(seconds, oneLayer);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
-    return fps;
+    return t;
 }
 
-void printRow(Size s, const std::string& row, double fps, double layer) {
-    std::printf("| %dx%d | %-16s | %8.1f | %7.2f | %6.2f | %5.0f%% |\n", s.w, s.h, row.c_str(), fps, 1000.0 / fps,
-                layer / fps, 100.0 * fps / layer);
+const double Slice = 0.5;
+
+// The row and the one-layer reference in alternating half-second slices, so that a change
+// in the machine's load falls on both alike.
+template <typename Frame>
+void timePaired(double seconds, Frame frame, Timing& row, Timing& layer) {
+    frame();
+    int slices = seconds > 2 * Slice ? static_cast<int>(seconds / Slice) : 2;
+    for (int k = 0; k < slices; ++k) {
+        layer.add(oneLayerFor(Slice));
+        row.add(runFor(Slice, frame));
+    }
+}
+
+void printRow(Size s, const std::string& row, const Timing& t, const Timing& layer) {
+    std::printf("| %dx%d | %-16s | %7.1f | %7.2f | %7.2f | %7.1f | %5.2f | %5.2f | %4.0f%% |\n", s.w, s.h, row.c_str(),
+                t.fps(), 1000.0 / t.fps(), t.cpuMs(), layer.fps(), layer.fps() / t.fps(), t.cpuMs() / layer.cpuMs(),
+                100.0 * t.fps() / layer.fps());
     std::fflush(stdout);
 }
 
@@ -279,11 +328,24 @@ void keepShot(const Options& o, Size s, const std::string& row) {
     SDL_GL_SwapBuffers();
 }
 
+// Every effect on, one pass of the board at a time ("no pass": clear, HUD, pointer and swap).
+bool benchPasses(const Options& o, Size s, int index, const std::string& code) {
+    if (!startBoard(index, EffectRows[1])) return false;
+    for (const PassRow& p : PassRows) {
+        View.passes = p.bits;
+        Timing row, reference;
+        timePaired(o.seconds, playScreenFrame, row, reference);
+        printRow(s, code + " " + p.name, row, reference);
+    }
+    View.passes = AllPasses;
+    return true;
+}
+
 bool benchSize(const Options& o, Size s) {
     if (!changeResolution(s.w, s.h)) return false;
     ReferenceTexture = 0;  // the old context's texture went with it
-    double empty = timeFrames(o.seconds, clearAndSwap);
-    double layer = timeOneLayer(o.seconds);
+    Timing empty, layer;
+    timePaired(o.seconds, clearAndSwap, empty, layer);
     printRow(s, "clear+swap", empty, layer);
     printRow(s, "one layer", layer, layer);
     for (const std::string& code : o.levels) {
@@ -295,10 +357,12 @@ bool benchSize(const Options& o, Size s) {
         for (const Effects& e : EffectRows) {
             if (!wanted(o.effects, e.name)) continue;
             if (!startBoard(index, e)) return false;
-            std::string row = code + " " + e.name;
-            printRow(s, row, timeFrames(o.seconds, playScreenFrame), layer);
+            Timing row, reference;
+            timePaired(o.seconds, playScreenFrame, row, reference);
+            printRow(s, code + " " + e.name, row, reference);
             keepShot(o, s, code + "-" + e.name);
         }
+        if (o.passes && !benchPasses(o, s, index, code)) return false;
     }
     return true;
 }
@@ -311,7 +375,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: quorvane-bench-frames [--seconds S] [--size WxH]... [--level CODE|STRESS]...\n"
                      "                             [--effects off|all|reflect|shadow1|shadow2|cartoon|detail3]...\n"
-                     "                             [--shots DIR]\n");
+                     "                             [--shots DIR] [--passes]\n");
         return 2;
     }
     const char* dir = std::getenv("QV_GAME_DIR") ? std::getenv("QV_GAME_DIR") : QV_GAME_DIR;
@@ -321,7 +385,8 @@ int main(int argc, char** argv) {
     }
     bool ok = startUp(o.sizes[0]);
     if (ok) {
-        std::printf("| size | row | fps | ms/frame | layers | of one layer |\n|---|---|---|---|---|---|\n");
+        std::printf("| size | row | fps | ms/frame | CPU ms/frame | one-layer fps | layers | layers (CPU) | of one layer |\n"
+                    "|---|---|---|---|---|---|---|---|---|\n");
         for (Size s : o.sizes)
             if (!(ok = benchSize(o, s))) break;
     }
