@@ -5,11 +5,16 @@
 #include <SDL/SDL.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/base/app_state.h"
+#include "app/base/file_access.h"
+#include "app/base/game_texts.h"
 #include "app/base/frame_clock.h"
 #include "app/base/game_paths.h"
 #include "app/base/logging.h"
@@ -19,6 +24,7 @@
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
+#include "game/saved_game.h"
 #include "game/score_table.h"
 #include "scene/board_camera.h"
 #include "scene/glyph_extruder.h"
@@ -45,9 +51,27 @@ int quitFilter(const SDL_Event* event) {
     return 0;
 }
 
+// A closed terminal (SIGHUP) quits as SIGTERM does: SDL turns that one into SDL_QUIT, so the
+// handler it installed serves for both.
+void quitOnHangUp() {
+    struct sigaction term;
+    if (sigaction(SIGTERM, nullptr, &term) == 0 && term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &term, nullptr);
+}
+
 void makeGameDirectories() {
     mkdir((GamePath + "save/").c_str(), 0755);
     mkdir((GamePath + "capture/").c_str(), 0755);
+}
+
+// Temporary files that writes killed half-way left beside the files the game writes (the next
+// write makes a new one; these would pile up).
+void removeLeftoverWrites() {
+    std::vector<std::string> paths = {scoreFilePath(), settingsFilePath()};
+    for (int slot = 0; slot < SaveSlots; ++slot) paths.push_back(slotFilePath(slot));
+    for (int set = 0; set < LevelSets.count; ++set) paths.push_back(levelSetWritePath(levelSetFile(set)));
+    for (const std::string& path : paths)
+        if (!path.empty()) removeWriterLeftovers(path);
 }
 
 void resetAppState() {
@@ -150,6 +174,7 @@ bool initApplication() {
     resetAppState();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (!readSettings()) return false;
+    removeLeftoverWrites();
     readLogoColours();
     AppState.difficulty = Config.difficulty;
     AppState.pendingWidth = Config.width;
@@ -233,6 +258,7 @@ int runProgram(int argc, char** argv) {
         return 1;
     }
     SDL_SetEventFilter(quitFilter);
+    quitOnHangUp();
     std::printf("%s\n", ProductBanner);
     readSupervisorCode();
     AppState.supervisor = argc == 2 && isSupervisorCode(argv[1]) ? 1 : 0;

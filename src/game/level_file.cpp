@@ -224,18 +224,16 @@ bool saveLevelFile(const char* path) {
     return true;
 }
 
-namespace {
-// The file name the language file gives the configured level set.
-std::string configuredLevelSetFile() {
+std::string levelSetFile(int set) {
+    if (set < 0 || set >= LevelSets.count) return "";
     std::string name;
-    for (char16_t unit : LevelSets.files[Config.langLevel].str()) name.push_back(static_cast<char>(unit & 0xFF));
+    for (char16_t unit : LevelSets.files[set].str()) name.push_back(static_cast<char>(unit & 0xFF));
     return name;
 }
-}  // namespace
 
 std::string configuredLevelSetPath() {
     if (Config.langLevel < 0 || Config.langLevel >= LevelSets.count) return "";
-    return levelSetWritePath(configuredLevelSetFile());
+    return levelSetWritePath(levelSetFile(Config.langLevel));
 }
 
 bool loadConfiguredLevelSet() {
@@ -244,7 +242,7 @@ bool loadConfiguredLevelSet() {
         std::fprintf(stderr, "Unknown language : '%s'\n", Config.lang.c_str());
         return false;
     }
-    std::string path = levelSetReadPath(configuredLevelSetFile());
+    std::string path = levelSetReadPath(levelSetFile(Config.langLevel));
     std::string fileName;
     if (!resolveFilePath(path.c_str(), fileName)) {
         std::fprintf(stderr, "Couldn't load level file %s\n", path.c_str());

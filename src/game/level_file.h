@@ -69,6 +69,8 @@ void buildLetterSet(LevelSetRecord& set);
 // Prints "Unknown language : '<lang>'" when the slot does not exist, and refuses (one line,
 // LevelSet empty) a set of fewer than GameLevels levels.
 bool loadConfiguredLevelSet();
+// The file name the language file gives level set `set` ("english.lvl"); empty for no such set.
+std::string levelSetFile(int set);
 // Where the level editor writes the configured level set back: "data/level/<file>", or the
 // player's own copy when installed (levelSetWritePath); empty when LangLevel names no set or
 // the name is unsafe.

@@ -122,7 +122,10 @@ bool advanceLevel() {
     Board.foundCount = 0;
     AppState.pan[0] = AppState.pan[1] = AppState.pan[2] = 0;
     useOrbitCamera();
-    if (tryRecord(AppState.levelIndex, AppState.moves)) Hooks.runNameEntry(AppState.levelIndex);
+    if (tryRecord(AppState.levelIndex, AppState.moves)) {
+        Hooks.runNameEntry(AppState.levelIndex);
+        storeScores();
+    }
     if (AppState.levelIndex > 4) return false;
     if (!levelExists(AppState.levelIndex + 1)) return false;
     return startLevel(AppState.levelIndex + 1);

@@ -25,11 +25,17 @@ bool initScores();
 // Reads score.zev; a missing file gives the default table; records a short file lacks keep
 // the default entry.
 void loadScores();
-// Every entry becomes "ZEV GAMES" with 10000 moves.
+// Every entry becomes "ZEV GAMES" with 10000 moves (the next save writes all six).
 void resetScores();
-// Writes the table (when it exists) to score.zev; false (nothing else changes) when the file
-// cannot be written.
+// Writes the table (when it exists) to score.zev, merged with the file as it is now (another
+// copy of the game may have written it): the entries this run changed since the last read or
+// write (a record set, unless the file holds a better one, or the whole table reset) are
+// written, every other entry is kept as the file holds it, and the table takes the result.
+// false (nothing else changes) when the file cannot be written.
 bool saveScores();
+// saveScores as soon as a record or a reset is made (a kill later must not lose it); a failure
+// prints one line.
+bool storeScores();
 // Releases the table.
 void freeScores();
 // True when `moves` beats the stored record of `level` (strictly lower); the record's moves

@@ -232,6 +232,7 @@ void runHighScoreScreen() {
             case ScoreLeave: leave = true; break;
             case ScoreReset:
                 resetScores();
+                storeScores();
                 buildHighScoreTexts(texts);
                 break;
             // The whole table fits on one page: turning it shows the same six rows afresh.

@@ -3,9 +3,11 @@
 // it was and no temporary file behind.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,34 @@ TEST(WriteFileReplacing, ConfigSaveThatFailsPartWayLeavesTheOldConfig) {
     ASSERT_TRUE(again.get("Key7", value));
     EXPECT_EQ("changed", value);
     EXPECT_EQ(400u, again.keyCount());
+}
+
+// A write killed half-way leaves ".<name>.XXXXXX" beside its file: start-up removes those of
+// the files it writes once they are a minute old (a younger one may be another copy's write in
+// progress), and nothing else.
+TEST(WriteFileReplacing, LeftoversOfKilledWritesAreRemoved) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int ageSeconds;
+        bool removed;
+    } cases[] = {
+        {".score.zev.Ab12Cd", 3600, true},  {".score.zev.zzzzzz", 120, true},
+        {".score.zev.Qw34Er", 5, false},    {".score.zev.bak", 3600, false},
+        {".score.zev.Ab12C_", 3600, false}, {".other.zev.Ab12Cd", 3600, false},
+        {"score.zev", 3600, false},
+    };
+    for (const Case& c : cases) {
+        TempDir::write(c.name, "x");
+        struct timespec times[2] = {};
+        times[0].tv_sec = times[1].tv_sec = time(nullptr) - c.ageSeconds;
+        ASSERT_EQ(0, utimensat(AT_FDCWD, c.name, times, 0));
+    }
+    EXPECT_EQ(2, removeWriterLeftovers("score.zev"));
+    std::vector<std::string> left = directoryEntries(".");
+    for (const Case& c : cases)
+        EXPECT_EQ(!c.removed, std::find(left.begin(), left.end(), c.name) != left.end()) << c.name;
+    EXPECT_EQ(0, removeWriterLeftovers(dir.path() + "/missing/score.zev"));
 }
 
 }  // namespace

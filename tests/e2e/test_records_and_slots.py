@@ -149,6 +149,7 @@ class RecordsAndSlots(GameTestCase):
         self.open_high_scores(run)
         self.keys(run, "F1", "Left", "Right", "Escape")
         self.back_at_menu(run)
+        self.assertEqual(read_scores(run.read("score.zev", "rb")), DEFAULTS, "written at F1, not only at exit")
         run.close_window()
         self.assertEqual(run.wait(), 0, run.stderr)
         data = run.read("score.zev", "rb")
@@ -168,6 +169,8 @@ class RecordsAndSlots(GameTestCase):
         self.keys(run, "N", "e", "w", "space", "period", "eacute", "H", "o", "l", "d", "x", "BackSpace", "2")
         run.key("Return")
         run.wait_for_pixels(lambda *s: big_message(s) and not question_shown(s), timeout=30)   # level 2 starts
+        # Written as soon as the name is in, not only at exit.
+        self.assertEqual(read_scores(run.read("score.zev", "rb"))[0], ("New Hold2", 1))
         run.close_window()
         self.assertEqual(run.wait(), 0, run.stderr)
         scores = read_scores(run.read("score.zev", "rb"))

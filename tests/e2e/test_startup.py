@@ -1,5 +1,7 @@
 """Start-up, quitting and the start-up errors, as a player meets them."""
 import os
+import signal
+import time
 import unittest
 import zipfile
 
@@ -27,6 +29,24 @@ class NormalRun(GameTestCase):
         # Written back newest key first: the shipped file comes back reversed.
         self.assertEqual(run.read("config.ini").splitlines(), list(reversed(shipped)))
         self.assertTrue(run.exists("save") and run.exists("capture"))
+
+    def test_a_hang_up_quits_in_order_and_leftovers_of_killed_writes_are_removed(self):
+        run = self.game()
+        old = time.time() - 3600
+        # Temporary files of writes killed half-way; the young one may be another copy's write.
+        leftovers = {".score.zev.Ab12Cd": old, ".config.ini.zz9Y8x": old, "save/.save03.zev.Qq1Ww2": old,
+                     ".score.zev.Young1": time.time()}
+        os.makedirs(run.path("save"), exist_ok=True)
+        for name, when in leftovers.items():
+            run.write(name, "half")
+            os.utime(run.path(name), (when, when))
+        run.start()
+        run.wait_for_start_up()
+        self.assertEqual([n for n in leftovers if run.exists(n)], [".score.zev.Young1"])
+        run.process.send_signal(signal.SIGHUP)
+        self.assertEqual(run.wait(), 0, run.stderr)
+        self.assertEqual(run.stderr, "")
+        self.assertTrue(run.exists("score.zev"), "scores written by the orderly shutdown")
 
     def test_window_close_button_quits_in_order(self):
         run = self.started()

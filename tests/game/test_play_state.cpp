@@ -326,6 +326,12 @@ TEST_F(PlayStateTest, SolvingALevelRecordsItAndStartsTheNext) {
     EXPECT_EQ(1, AppState.levelIndex);
     EXPECT_EQ(1, calls.nameEntry);
     EXPECT_LT(ScoreTable[0].moves, 10000u);
+    // The record is on disk as soon as its name is in: a kill later must not lose it.
+    uint32_t moves = ScoreTable[0].moves;
+    freeScores();
+    ASSERT_TRUE(initScores());
+    EXPECT_STREQ("TESTER", ScoreTable[0].name);
+    EXPECT_EQ(moves, ScoreTable[0].moves);
 }
 
 TEST_F(PlayStateTest, SolvingTheLastLevelEndsTheGame) {

@@ -134,4 +134,68 @@ TEST_F(ScoreTest, ASaveThatFailsPartWayKeepsTheOldTable) {
     freeScores();
 }
 
+// What another copy of the game, running in the same folder, writes meanwhile.
+void writeOtherCopysTable(int level, const char* name, uint32_t moves) {
+    std::vector<uint8_t> data;
+    ByteWriter out(data);
+    for (int i = 0; i < ScoreLevels; ++i) {
+        char entry[ScoreNameLength + 1] = {};
+        std::strncpy(entry, i == level ? name : "ZEV GAMES", ScoreNameLength);
+        out.bytes(entry, sizeof entry);
+        out.u32(i == level ? moves : 10000);
+    }
+    ASSERT_TRUE(writeWholeFile(scoreFilePath(), data));
+}
+
+// Two copies in one folder: the one that writes last keeps the other's records, except where
+// its own change is the newer word (a better record of its own, or the table reset with F1).
+TEST_F(ScoreTest, ASaveKeepsWhatAnotherCopyWroteMeanwhile) {
+    struct Case {
+        const char* what;
+        int ourLevel, ourMoves;  // our record (-1: the table reset instead)
+        int theirLevel, theirMoves;
+        int level;               // the entry checked on disk afterwards
+        const char* name;
+        uint32_t moves;
+    } cases[] = {
+        {"records on two levels: both kept (theirs)", 4, 20, 1, 12, 1, "OTHER", 12},
+        {"records on two levels: both kept (ours)", 4, 20, 1, 12, 4, "ME", 20},
+        {"the same level, theirs better", 2, 20, 2, 10, 2, "OTHER", 10},
+        {"the same level, ours better", 2, 5, 2, 10, 2, "ME", 5},
+        {"our reset after their record", -1, 0, 3, 7, 3, "ZEV GAMES", 10000},
+    };
+    for (const Case& c : cases) {
+        std::remove(scoreFilePath().c_str());
+        ASSERT_TRUE(initScores());
+        writeOtherCopysTable(c.theirLevel, "OTHER", static_cast<uint32_t>(c.theirMoves));
+        if (c.ourLevel >= 0) {
+            ASSERT_TRUE(tryRecord(c.ourLevel, c.ourMoves));
+            setRecordName(c.ourLevel, "ME");
+        } else {
+            resetScores();
+        }
+        ASSERT_TRUE(saveScores());
+        EXPECT_EQ(c.moves, ScoreTable[c.level].moves) << c.what << ": the table shows the file";
+        freeScores();
+        ASSERT_TRUE(initScores());
+        EXPECT_STREQ(c.name, ScoreTable[c.level].name) << c.what;
+        EXPECT_EQ(c.moves, ScoreTable[c.level].moves) << c.what;
+        freeScores();
+    }
+}
+
+// An entry this run did not touch is not written back from memory: a second save after the
+// other copy's write leaves its record alone.
+TEST_F(ScoreTest, OnlyChangesSinceTheLastWriteAreOurs) {
+    ASSERT_TRUE(initScores());
+    ASSERT_TRUE(tryRecord(0, 30));
+    ASSERT_TRUE(saveScores());
+    writeOtherCopysTable(0, "OTHER", 40);  // a reset of its own, then a worse record
+    ASSERT_TRUE(saveScores());
+    freeScores();
+    ASSERT_TRUE(initScores());
+    EXPECT_STREQ("OTHER", ScoreTable[0].name);
+    EXPECT_EQ(40u, ScoreTable[0].moves);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <SDL/SDL.h>
 #include <minizip/unzip.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -298,4 +301,37 @@ bool writeFileReplacing(const std::string& path, const std::function<bool(FILE*)
 
 bool writeFileReplacing(const std::string& path, const void* data, size_t size) {
     return writeFileReplacing(path, [&](FILE* f) { return size == 0 || std::fwrite(data, 1, size, f) == size; });
+}
+
+namespace {
+
+// True when `entry` is a name mkstemp made for a replacing write of `name`: "." + name + "."
+// and six letters or digits.
+bool isTemporaryNameOf(const std::string& entry, const std::string& name) {
+    std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+int removeWriterLeftovers(const std::string& path, int minimumAgeSeconds) {
+    std::string directory, name;
+    splitDirectory(path, directory, name);
+    DIR* dir = name.empty() ? nullptr : opendir(directory.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    time_t now = std::time(nullptr);
+    while (struct dirent* entry = readdir(dir)) {
+        if (!isTemporaryNameOf(entry->d_name, name)) continue;
+        std::string file = (directory == "/" ? std::string() : directory) + "/" + entry->d_name;
+        struct stat info;
+        // A younger one may belong to a write another copy of the game is making right now.
+        if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || now - info.st_mtime < minimumAgeSeconds) continue;
+        if (std::remove(file.c_str()) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }

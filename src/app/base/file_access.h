@@ -42,3 +42,7 @@ const std::string& privateTempDirectory();
 bool writeFileReplacing(const std::string& path, const std::function<bool(FILE*)>& writer);
 // The same for a block of bytes.
 bool writeFileReplacing(const std::string& path, const void* data, size_t size);
+// Removes the temporary files that replacing writes of `path` left beside it when they were
+// killed half-way (".<name>.XXXXXX" in its directory), if not modified for `minimumAgeSeconds`
+// (a younger one may be another running copy's write in progress). Returns how many went.
+int removeWriterLeftovers(const std::string& path, int minimumAgeSeconds = 60);
