@@ -65,10 +65,15 @@ class Display:
 class GameRun:
     """One run of the game. Change files in `game_dir` before `start()`."""
 
-    def __init__(self, args=(), env=None):
+    def __init__(self, args=(), env=None, copy_game=True):
         self.root = tempfile.mkdtemp(prefix="qv-e2e-")
         self.game_dir = os.path.join(self.root, "game")
-        shutil.copytree(GAME_DIR, self.game_dir)
+        if copy_game:
+            shutil.copytree(GAME_DIR, self.game_dir)
+        # What is started, and where; an installed game is started by name from PATH, and its
+        # `game_dir` is then the player's data directory.
+        self.command = [os.path.abspath(BINARY)]
+        self.cwd = self.game_dir
         self.args = list(args)
         self.env = dict(os.environ)
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
@@ -110,7 +115,7 @@ class GameRun:
         self.env["DISPLAY"] = self.display.name
         self._out = open(os.path.join(self.root, "stdout"), "w+")
         self._err = open(os.path.join(self.root, "stderr"), "w+")
-        self.process = subprocess.Popen([os.path.abspath(BINARY)] + self.args, cwd=self.game_dir, env=self.env,
+        self.process = subprocess.Popen(self.command + self.args, cwd=self.cwd, env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._err)
         return self
 
@@ -332,8 +337,8 @@ class GameRun:
 class GameTestCase(unittest.TestCase):
     """Base class: `self.game(...)` makes a run that is cleaned up after the test."""
 
-    def game(self, args=(), env=None):
-        run = GameRun(args, env)
+    def game(self, args=(), env=None, copy_game=True):
+        run = GameRun(args, env, copy_game)
         self.addCleanup(run.close)
         return run
 
