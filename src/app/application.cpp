@@ -26,6 +26,7 @@
 #include "game/level_file.h"
 #include "game/saved_game.h"
 #include "game/score_table.h"
+#include "game/statistics.h"
 #include "scene/board_camera.h"
 #include "scene/glyph_extruder.h"
 #include "scene/menu_scene.h"
@@ -208,6 +209,7 @@ bool initApplication() {
     if (!loadConfiguredLevelSet()) return false;
     logStartup("Init Scores\n");
     if (!initScores()) return false;
+    loadStatistics();
     startCameras();
     if (!initSoundStep()) return false;
     logStartup("Create text\n");

@@ -19,6 +19,8 @@
 #include "game/board_rules.h"
 #include "game/play_hooks.h"
 #include "game/play_state.h"
+#include "game/progress.h"
+#include "game/saved_game.h"
 #include "scene/board_camera.h"
 #include "scene/board_picking.h"
 #include "scene/board_scene.h"
@@ -90,6 +92,11 @@ void applyPendingResolution() {
     setMenuLight();
 }
 
+// "Continue": a slot that cannot be loaded is reported by the loader and no longer offered.
+void resumeKeptGame() {
+    if (!continueGame()) showContinue(false);
+}
+
 void startFromCode() {
     int level = CodeEntryScreen ? CodeEntryScreen() : -1;
     if (level >= 0) startGame(level, false);
@@ -99,11 +106,15 @@ void activated(int item) {
     playSample(SampleMenuChoose);
     switch (item) {
     case 10: startGame(0, true); break;
+    case ContinueItemId: resumeKeptGame(); break;
     case 12: startFromCode(); break;
     case 60: resumePlay(); break;
     case 11: case 62: if (SlotScreen) SlotScreen(0); break;
     case 61: case 63: if (SlotScreen) SlotScreen(1); break;
-    case 64: returnToMenu(); break;
+    case 64:
+        progressGameLeft();
+        returnToMenu();
+        break;
     case 2: if (HighScoreScreen) HighScoreScreen(); break;
     case 4: if (CreditsScreen) CreditsScreen(); break;
     case 5: quitGame(); break;
@@ -215,6 +226,9 @@ void installPlayHooks() {
     hooks.toggleBoardInfo = toggleBoardInfo;
     hooks.runNameEntry = runNameEntry;
     hooks.showLoadedOptions = showLoadedOptions;
+    hooks.levelBegun = progressLevelBegun;
+    hooks.levelSolved = progressLevelSolved;
+    hooks.gameFinished = progressGameFinished;
     hooks.runSlotScreen = runSlotScreen;
     setPlayHooks(hooks);
 }
@@ -275,6 +289,7 @@ void handleMenuAction() {
 
 void returnToMenu() {
     bool afterGame = !AppState.attractMode && !AppState.editorTest;
+    progressFlush();
     deletePlayTexts();
     unloadTheme();
     setMusicLooping(0);
@@ -286,6 +301,7 @@ void returnToMenu() {
     AppState.editorTest = 0;
     AppState.cameraMode = 0;
     AppState.idleTime = 0;
+    showContinue(autoSlotReady());
     setMenuPage(&MainPage);
     setMenuCamera();
     setMenuLight();

@@ -10,6 +10,7 @@
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/level_file.h"
+#include "game/progress.h"
 #include "game/score_table.h"
 #include "scene/glyph_extruder.h"
 #include "scene/menu_scene.h"
@@ -24,6 +25,8 @@ void shutdownApplication() {
     doneFreeType();
     deletePlayTexts();
     releaseMenuTexts();
+    // A game still running is kept for "Continue": the window closed, SIGTERM, a fatal error.
+    progressGameLeft();
     saveScores();
     writeSettings();
     freeScores();

@@ -8,7 +8,8 @@ void noOptions(int, int) {}
 
 PlayHooks defaults() {
     return PlayHooks{noLevel, nothing, nothing, nothing, nothing, nothing, nothing, nothing,
-                     noLevel, nothing, nothing, noLevel, nothing, nothing, nothing, noOptions};
+                     noLevel, nothing, nothing, noLevel, nothing, nothing, nothing, noOptions,
+                     nothing, nothing, nothing};
 }
 }  // namespace
 
@@ -32,4 +33,7 @@ void setPlayHooks(const PlayHooks& hooks) {
     Hooks.toggleBoardInfo = hooks.toggleBoardInfo ? hooks.toggleBoardInfo : d.toggleBoardInfo;
     Hooks.endEditorTest = hooks.endEditorTest ? hooks.endEditorTest : d.endEditorTest;
     Hooks.showLoadedOptions = hooks.showLoadedOptions ? hooks.showLoadedOptions : d.showLoadedOptions;
+    Hooks.levelBegun = hooks.levelBegun ? hooks.levelBegun : d.levelBegun;
+    Hooks.levelSolved = hooks.levelSolved ? hooks.levelSolved : d.levelSolved;
+    Hooks.gameFinished = hooks.gameFinished ? hooks.gameFinished : d.gameFinished;
 }

@@ -35,6 +35,11 @@ struct PlayHooks {
     void (*endEditorTest)();
     // After a saved game is loaded: the options page shows the loaded difficulty and level set.
     void (*showLoadedOptions)(int difficulty, int langLevel);
+    // The moments the player's progress is kept at: a level of a game has begun (after it is
+    // prepared), its words all stand (before its celebration), the last level is won.
+    void (*levelBegun)();
+    void (*levelSolved)();
+    void (*gameFinished)();
 };
 
 // The hooks in force; every member is always callable (unset ones do nothing).

@@ -61,10 +61,12 @@ void handleLevelEnd() {
             Hooks.endEditorTest();
             return;
         }
+        Hooks.levelSolved();
         if (AppState.levelIndex < 5) Hooks.levelWonScreen();
         if (advanceLevel()) {
             Hooks.levelStartScreen();
         } else {
+            Hooks.gameFinished();
             Hooks.gameWonScreen();
             Hooks.returnToMenu();
         }
@@ -102,6 +104,7 @@ bool startLevel(int n) {
     Board.AnimState = AnimIdle;
     Board.SlideTimer = 0;
     Hooks.rebuildPlayTexts();
+    Hooks.levelBegun();
     return true;
 }
 

@@ -93,9 +93,9 @@ bool parseSavedGame(const std::vector<uint8_t>& data, SavedGame& game, std::stri
     return true;
 }
 
-bool readSavedGame(int slot, SavedGame& game, std::string& error) {
+bool readSavedGame(const std::string& path, SavedGame& game, std::string& error) {
     std::vector<uint8_t> data;
-    if (!readWholeFile(slotFilePath(slot), data, MaxSaveBytes + 1)) {
+    if (!readWholeFile(path, data, MaxSaveBytes + 1)) {
         error = "cannot be read";
         return false;
     }
@@ -162,7 +162,11 @@ void resumeLoadedGame() {
     AppState.pan[0] = AppState.pan[1] = AppState.pan[2] = 0;
     rebuildBoardView();
     countFoundWords();
-    AppState.previousFound = Board.foundCount;
+    // A game kept while its last slide was in flight holds the block where it lands: when that
+    // slide formed the last word, the level is won on the first frame of play instead of
+    // standing solved with nothing left to do.
+    bool solved = Board.foundCount == static_cast<int32_t>(Board.wordCount);
+    AppState.previousFound = solved ? 0 : Board.foundCount;
     AppState.selected = 0;
     selectBlock(0);
     AppState.showWordList = 1;
@@ -174,15 +178,8 @@ void resumeLoadedGame() {
     Hooks.rebuildPlayTexts();
 }
 
-}  // namespace
-
-std::string slotFilePath(int slot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "save/save%02d.zev", slot);
-    return GamePath + name;
-}
-
-bool saveGame(int slot) {
+// Writes the running game to `path` in the slot format; one line printed when it cannot.
+bool writeGameFile(const std::string& path) {
     std::vector<uint8_t> data;
     ByteWriter out(data);
     uint32_t h = Board.height, w = Board.width, n = Board.wordCount;
@@ -210,29 +207,29 @@ bool saveGame(int slot) {
             out.u8(inFlight(x, y) ? CellBlock : isArrowCell(Board.cells[y][x]) ? CellFloor : Board.cells[y][x]);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) out.u16(inFlight(x, y) ? Board.movingLetter : Board.letters[y][x]);
-    if (!writeWholeFile(slotFilePath(slot), data)) {
-        std::fprintf(stderr, "saveGame: %s: cannot be written\n", slotFilePath(slot).c_str());
+    if (!writeWholeFile(path, data)) {
+        std::fprintf(stderr, "saveGame: %s: cannot be written\n", path.c_str());
         return false;
     }
     return true;
 }
 
-bool loadGame(int slot) {
+// Replaces the running game by the one in the file at `path` (see loadGame).
+bool loadGameFile(const std::string& path) {
     SavedGame game;
     std::string error;
-    if (slot < 0 || slot >= SaveSlots || !readSavedGame(slot, game, error)) {
-        std::fprintf(stderr, "loadGame: %s: %s\n", slotFilePath(slot).c_str(), error.empty() ? "no such slot" : error.c_str());
+    if (!readSavedGame(path, game, error)) {
+        std::fprintf(stderr, "loadGame: %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     int previousSet = Config.langLevel;
     LevelSetRecord running = LevelSet;
     if (!useLevelSet(game.langLevel, game.level)) {
-        std::fprintf(stderr, "loadGame: %s: level set %u has no level %u\n", slotFilePath(slot).c_str(), game.langLevel,
-                     game.level + 1);
+        std::fprintf(stderr, "loadGame: %s: level set %u has no level %u\n", path.c_str(), game.langLevel, game.level + 1);
         return false;
     }
     if (!fitsLevelSet(game, error)) {
-        std::fprintf(stderr, "loadGame: %s: %s\n", slotFilePath(slot).c_str(), error.c_str());
+        std::fprintf(stderr, "loadGame: %s: %s\n", path.c_str(), error.c_str());
         Config.langLevel = previousSet;
         LevelSet = running;
         return false;
@@ -242,12 +239,44 @@ bool loadGame(int slot) {
     return true;
 }
 
+}  // namespace
+
+std::string slotFilePath(int slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "save/save%02d.zev", slot);
+    return GamePath + name;
+}
+
+bool saveGame(int slot) { return writeGameFile(slotFilePath(slot)); }
+
+bool loadGame(int slot) {
+    if (slot < 0 || slot >= SaveSlots) {
+        std::fprintf(stderr, "loadGame: %s: no such slot\n", slotFilePath(slot).c_str());
+        return false;
+    }
+    return loadGameFile(slotFilePath(slot));
+}
+
+std::string autoSlotPath() { return GamePath + "save/continue.zev"; }
+
+bool saveAutoSlot() { return writeGameFile(autoSlotPath()); }
+
+bool loadAutoSlot() { return loadGameFile(autoSlotPath()); }
+
+bool autoSlotReady() {
+    SavedGame game;
+    std::string error;
+    return readSavedGame(autoSlotPath(), game, error);
+}
+
+void removeAutoSlot() { std::remove(autoSlotPath().c_str()); }
+
 void readSlotHeaders(SlotInfo slots[SaveSlots]) {
     SavedGame game;
     for (int i = 0; i < SaveSlots; ++i) {
         std::string error;
         slots[i] = SlotInfo();
-        if (!readSavedGame(i, game, error)) continue;
+        if (!readSavedGame(slotFilePath(i), game, error)) continue;
         slots[i].slot = i;
         slots[i].level = static_cast<int>(game.level);
         slots[i].difficulty = static_cast<int>(game.difficulty);

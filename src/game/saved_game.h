@@ -20,9 +20,20 @@ std::string slotFilePath(int slot);
 bool saveGame(int slot);
 // Replaces the running game by the one in `slot`: level set, difficulty, level, moves and the
 // board, then rebuilds what derives from the board (found words, undo stack, scramble log,
-// theme, block list, selection). A missing or malformed file is refused with one line on
+// theme, block list, selection); a game whose words all stand is won on the first frame of
+// play. A missing or malformed file is refused with one line on
 // standard error and leaves the running game untouched.
 bool loadGame(int slot);
+// The automatic slot: the game in progress kept when play is left unfinished, resumed by
+// "Continue". It is none of the ten slots the player manages: GamePath + "save/continue.zev",
+// in the same format, written the same way.
+std::string autoSlotPath();
+bool saveAutoSlot();
+// As loadGame; false (the running game untouched) when the slot is missing or malformed.
+bool loadAutoSlot();
+// True when the automatic slot exists and reads as a saved game.
+bool autoSlotReady();
+void removeAutoSlot();
 // Fills `slots` for slots 0..9; a slot whose file is missing or malformed shows as empty.
 void readSlotHeaders(SlotInfo slots[SaveSlots]);
 // The label of a slot on the slot screens: "Level NN - <level set> : <difficulty>", or the

@@ -9,6 +9,7 @@
 #include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
+#include "game/saved_game.h"
 #include "scene/menu_scene.h"
 #include "ui/overlay.h"
 #include "ui/style_fonts.h"
@@ -18,6 +19,8 @@ MenuPage* CurrentPage = &MainPage;
 
 namespace {
 
+// The Game page's "Continue", kept here while the page does not show it.
+MenuItem ContinueItem;
 int LastHovered = -1;
 int PressedRow = -1;
 int CopyrightText = -1;
@@ -165,6 +168,9 @@ bool buildMenus() {
     addItem(MainPage, 2, MenuAction, TextHighScores);
     addItem(MainPage, 4, MenuAction, TextAbout);
     addItem(MainPage, 5, MenuAction, TextQuit);
+    ContinueItem = MenuItem();
+    ContinueItem.id = ContinueItemId;
+    ContinueItem.label = gameText(TextContinue);
     addItem(GamePage, 10, MenuAction, TextPlay);
     addItem(GamePage, 12, MenuAction, TextCode);
     addItem(GamePage, 11, MenuAction, TextLoad);
@@ -177,6 +183,7 @@ bool buildMenus() {
     GamePage.parent = &MainPage;
     OptionsPage.parent = &MainPage;
     for (MenuPage* page : {&MainPage, &GamePage, &OptionsPage, &PausePage}) setOwners(*page);
+    showContinue(autoSlotReady());
     showSettingsInMenus();
     layoutMenus(ScreenHeight2D);
     setMenuPage(&MainPage);
@@ -185,6 +192,7 @@ bool buildMenus() {
 
 void freeMenus() {
     for (MenuPage* page : {&MainPage, &GamePage, &OptionsPage, &PausePage}) *page = MenuPage();
+    ContinueItem = MenuItem();
     CurrentPage = &MainPage;
     LastHovered = PressedRow = -1;
 }
@@ -196,6 +204,7 @@ void createMenuTexts() {
             item.labelTexture = addText(font, item.label);
             for (MenuChoice& c : item.choices) c.labelTexture = addText(font, c.label);
         }
+    ContinueItem.labelTexture = addText(font, ContinueItem.label);
     CopyrightText = addText(styleFont(FontCopyright), gameText(TextCopyright));
     EditorHintText = AppState.supervisor ? addTextUTF8(styleFont(FontCopyright), "Supervisor: E opens the level editor") : -1;
 }
@@ -212,6 +221,19 @@ void releaseMenuTexts() {
 void layoutMenus(int height) {
     for (MenuPage* page : {&MainPage, &GamePage, &OptionsPage, &PausePage})
         page->top = height - (static_cast<int>(page->items.size()) + 1) * MenuLineStep;
+}
+
+void showContinue(bool shown) {
+    std::vector<MenuItem>& items = GamePage.items;
+    bool showing = !items.empty() && items.front().id == ContinueItemId;
+    if (shown == showing) return;
+    if (shown) items.insert(items.begin(), ContinueItem);
+    else items.erase(items.begin());
+    setOwners(GamePage);
+    GamePage.top = ScreenHeight2D - (static_cast<int>(items.size()) + 1) * MenuLineStep;
+    // The highlight pointed into the items as they were.
+    highlight(GamePage, 0);
+    LastHovered = PressedRow = -1;
 }
 
 void setMenuPage(MenuPage* page) {

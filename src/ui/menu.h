@@ -59,6 +59,10 @@ void uploadMenuTexts();
 void releaseMenuTexts();
 // Places the rows for a window `height` pixels high (the last row ends one row above the bottom).
 void layoutMenus(int height);
+// The Game page's first item while the automatic slot holds a game: "Continue".
+const int ContinueItemId = 16;
+// Shows or hides "Continue" on the Game page (its first item), the page laid out again.
+void showContinue(bool shown);
 // Makes `page` current with its first item highlighted; null is ignored.
 void setMenuPage(MenuPage* page);
 // Shows the value with that id on the Option item `itemId` of `page` (the last match wins;

@@ -18,6 +18,7 @@
 #include "game/board_items.h"
 #include "game/level_file.h"
 #include "game/play_state.h"
+#include "game/progress.h"
 #include "scene/board_camera.h"
 #include "scene/board_picking.h"
 #include "scene/board_scene.h"
@@ -242,6 +243,7 @@ void drawDimmedBoard(float dimming) {
 }
 
 void playFrame() {
+    progressPlayFrame(AppState.currentTicks);
     int kind, index;
     pickBoard(AppState.mouseX, AppState.mouseY, kind, index);
     AppState.hoverKind = kind;

@@ -15,6 +15,7 @@
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
 #include "game/score_table.h"
+#include "game/statistics.h"
 #include "scene/board_camera.h"
 #include "scene/board_picking.h"
 #include "scene/menu_scene.h"
@@ -22,6 +23,7 @@
 #include "ui/modal_frame.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
+#include "ui/statistics_page.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ int addNumber(GLFontTrueType& font, const char* format, int value) {
 
 struct HighScoreTexts {
     GLFontTrueType big, small;
+    int page = 0;              // 0 the records, then the statistics pages
+    StatisticsPage statistics;  // open while a statistics page shows
     int title = -1;
     int buttons[3] = {-1, -1, -1};
     int heads[3] = {-1, -1, -1};
@@ -79,8 +83,17 @@ void openHighScoreTexts(HighScoreTexts& t) {
 }
 
 void closeHighScoreTexts(HighScoreTexts& t) {
+    if (t.page > 0) closeStatisticsPage(t.statistics);
     releaseFont(t.big);
     releaseFont(t.small);
+}
+
+// Shows `page`: the records are rebuilt from the table, a statistics page is made afresh.
+void showScorePage(HighScoreTexts& t, int page) {
+    if (t.page > 0) closeStatisticsPage(t.statistics);
+    t.page = page;
+    if (page == 0) buildHighScoreTexts(t);
+    else openStatisticsPage(t.statistics, scorePageSet(page, LevelSets.count, Config.langLevel));
 }
 
 // The position and move columns take the colours of the HUD's numbers.
@@ -95,8 +108,10 @@ void drawNumber(GLFontTrueType& font, int id, int x, int y) {
     std::memcpy(font.bottomColour, bottom, sizeof bottom);
 }
 
+void drawRecords(HighScoreTexts& t, float a);
+
 void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
-    int W = ScreenWidth2D, H = ScreenHeight2D, f = fontLineHeight(t.big), s = fontLineHeight(t.small);
+    int W = ScreenWidth2D, H = ScreenHeight2D, f = fontLineHeight(t.big);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMenuCamera();
     drawMenuScene(AppState.animClock, false);
@@ -108,10 +123,18 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
     float barTop = buttonTop + (buttonHeight - f) / 2.0f;
     drawSelection(static_cast<float>(highlighted * third), barTop, static_cast<float>((highlighted + 1) * third),
                   barTop + f);
-    drawText(t.big, t.title, 0, 0, W, 32, 1, 1);
     int buttonX[3] = {0, static_cast<int>(0.33f * W), static_cast<int>(0.66f * W)};
     for (int k = 0; k < 3; ++k)
         drawText(t.big, t.buttons[k], buttonX[k], buttonTop, static_cast<int>(0.33f * W), buttonHeight, 1, 1);
+    if (t.page > 0) drawStatisticsPage(t.statistics, W, H);
+    else drawRecords(t, a);
+    drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    end2D();
+}
+
+void drawRecords(HighScoreTexts& t, float a) {
+    int W = ScreenWidth2D, H = ScreenHeight2D, s = fontLineHeight(t.small);
+    drawText(t.big, t.title, 0, 0, W, 32, 1, 1);
     drawText(t.small, t.heads[0], 0, 64, static_cast<int>(0.25f * W), 32, 1, 1);
     drawText(t.small, t.heads[1], static_cast<int>(0.25f * W), 64, static_cast<int>(0.5f * W), 32, 1, 1);
     drawText(t.small, t.heads[2], static_cast<int>(0.75f * W), 64, static_cast<int>(0.25f * W), 32, 1, 1);
@@ -122,8 +145,6 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
         float x = 0.45f * W + 8 + 8 * std::cos((i + a) * Pi / 4);
         drawText(t.small, t.name[i], static_cast<int>(x), y, 0, 0, 0, 0);
     }
-    drawPointer(AppState.mouseX, AppState.mouseY, 8);
-    end2D();
 }
 
 // ---- Name entry ----
@@ -183,7 +204,8 @@ int highScoreButtonAt(int x, int y, int width, int height, int lineHeight) {
 
 HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, int buttonAt) {
     auto activate = [&input]() {
-        return input.highlighted == ScoreBack ? ScoreLeave : ScoreTurnPage;
+        if (input.highlighted == ScoreBack) return ScoreLeave;
+        return input.highlighted == ScorePrevious ? ScorePagePrevious : ScorePageNext;
     };
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -197,14 +219,34 @@ HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, in
         case SDLK_RETURN: case SDLK_KP_ENTER: return activate();
         case SDLK_ESCAPE: return ScoreLeave;
         case SDLK_F1: return ScoreReset;
-        case SDLK_LEFT: case SDLK_RIGHT: return ScoreTurnPage;
+        case SDLK_LEFT: return ScorePagePrevious;
+        case SDLK_RIGHT: return ScorePageNext;
+        case SDLK_s: return ScoreStatisticsKey;
         default: return ScoreKeep;
         }
     default: return ScoreKeep;
     }
 }
 
+int turnScorePage(int page, HighScoreAction action, int setCount) {
+    int pages = setCount > 0 ? setCount + 1 : 1;
+    switch (action) {
+    case ScorePageNext: return (page + 1) % pages;
+    case ScorePagePrevious: return (page + pages - 1) % pages;
+    case ScoreStatisticsKey: return page == 0 && setCount > 0 ? 1 : 0;
+    default: return page;
+    }
+}
+
+int scorePageSet(int page, int setCount, int currentSet) {
+    if (setCount <= 0) return -1;
+    int first = currentSet >= 0 && currentSet < setCount ? currentSet : 0;
+    return (first + page - 1 + setCount) % setCount;
+}
+
 void runHighScoreScreen() {
+    // Another copy of the game may have written its statistics since they were read.
+    refreshStatistics();
     HighScoreTexts texts;
     openHighScoreTexts(texts);
     HighScoreInput input;
@@ -228,17 +270,17 @@ void runHighScoreScreen() {
             int at = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP
                          ? highScoreButtonAt(event.button.x, event.button.y, W, H, f)
                          : under;
-            switch (highScoreEvent(input, event, at)) {
-            case ScoreLeave: leave = true; break;
-            case ScoreReset:
+            HighScoreAction action = highScoreEvent(input, event, at);
+            if (action == ScoreLeave) leave = true;
+            // F1 belongs to the records; the statistics are not the table's to reset.
+            if (action == ScoreReset && texts.page == 0) {
                 resetScores();
                 storeScores();
                 buildHighScoreTexts(texts);
-                break;
-            // The whole table fits on one page: turning it shows the same six rows afresh.
-            case ScoreTurnPage: buildHighScoreTexts(texts); break;
-            case ScoreKeep: break;
             }
+            // The records fit on one page: turning to it shows the six rows afresh.
+            if (action == ScorePagePrevious || action == ScorePageNext || action == ScoreStatisticsKey)
+                showScorePage(texts, turnScorePage(texts.page, action, LevelSets.count));
         }
     }
     closeHighScoreTexts(texts);
@@ -314,9 +356,10 @@ void runNameEntry(int level) {
     setRecordName(level, input.name.c_str());
 }
 
-void drawHighScoreScreenOnce(int highlighted) {
+void drawHighScoreScreenOnce(int highlighted, int page) {
     HighScoreTexts texts;
     openHighScoreTexts(texts);
+    if (page > 0) showScorePage(texts, page);
     setMenuLight();
     drawHighScoreFrame(texts, highlighted, 0);
     closeHighScoreTexts(texts);

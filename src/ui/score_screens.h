@@ -5,7 +5,8 @@
 #include <string>
 
 // The table of records over the menu scene: Previous, Back and Next along the bottom, Left and
-// Right as Previous and Next, F1 resets the table, Escape or Back leaves. Returns when left or
+// Right as Previous and Next, which lead on to the statistics pages (S goes there at once),
+// F1 on the records resets the table, Escape or Back leaves. Returns when left or
 // when the program is asked to quit. Fonts and texts are its own and freed on leaving.
 void runHighScoreScreen();
 // Asks the player who set the record of `level` for a name, over the board, starting from
@@ -15,7 +16,7 @@ void runNameEntry(int level);
 
 // One frame of each screen as its loop draws it (texts built and freed around it, no buffer
 // swap): pictures and rendering tests. The name entry draws the board as it stands.
-void drawHighScoreScreenOnce(int highlighted);
+void drawHighScoreScreenOnce(int highlighted, int page = 0);
 void drawNameEntryOnce(const std::string& name, bool pointerOnOk);
 
 // The rules behind the two screens, free of the window.
@@ -27,7 +28,7 @@ enum HighScoreButton { ScorePrevious = 0, ScoreBack = 1, ScoreNext = 2 };
 // otherwise -1.
 int highScoreButtonAt(int x, int y, int width, int height, int lineHeight);
 
-enum HighScoreAction { ScoreKeep, ScoreLeave, ScoreReset, ScoreTurnPage };
+enum HighScoreAction { ScoreKeep, ScoreLeave, ScoreReset, ScorePagePrevious, ScorePageNext, ScoreStatisticsKey };
 // The highlighted button (Back at first) and the button a left press went down on (-1 none).
 struct HighScoreInput {
     int highlighted = ScoreBack;
@@ -36,9 +37,17 @@ struct HighScoreInput {
 // What one event does on the high-score screen; `buttonAt` is the button under the pointer
 // (highScoreButtonAt) when the event happened. Presses of the left button are remembered;
 // a release over the same button highlights and activates it; Return and keypad Enter
-// activate the highlighted button;
-// Escape leaves; F1 resets; Left and Right turn the page.
+// activate the highlighted button; Escape leaves; F1 resets; Left and Right turn the page;
+// S asks for the statistics (or back to the records).
 HighScoreAction highScoreEvent(HighScoreInput& input, const SDL_Event& event, int buttonAt);
+// The screen's pages: 0 the records (they fit on one page), then the statistics of each of the
+// `setCount` level sets, the set being played first. The page `action` leads to from `page`:
+// Next and Previous go round them all, S goes from the records to the set being played and
+// from any statistics back to the records; other actions keep the page.
+int turnScorePage(int page, HighScoreAction action, int setCount);
+// The level-set slot whose statistics page `page` (1..setCount) shows, `currentSet` being the
+// set being played.
+int scorePageSet(int page, int setCount, int currentSet);
 
 // Characters a record name keeps.
 const int NameEntryLength = 20;

@@ -12,6 +12,7 @@
 #include "app/base/settings.h"
 #include "engine/gl_font_truetype.h"
 #include "engine/gl_screen.h"
+#include "game/progress.h"
 #include "scene/board_camera.h"
 #include "scene/board_picking.h"
 #include "scene/menu_scene.h"
@@ -111,14 +112,15 @@ void drawSlotFrame(SlotTexts& t, bool save, int highlighted) {
     end2D();
 }
 
-// Loads `slot` into play. From the menus no theme is loaded: it is loaded first, and the play
-// music starts once the game is in. false (the running game and the menus as they were) when
-// the theme or the slot cannot be loaded; the failing step has printed why.
-bool loadIntoPlay(int slot) {
+// Loads a saved game into play with `load`. From the menus no theme is loaded: it is loaded
+// first, and the play music starts once the game is in. false (the running game and the menus
+// as they were) when the theme or the game cannot be loaded; the failing step has printed why.
+template <typename Load>
+bool loadIntoPlay(Load load) {
     bool wasRunning = AppState.gameRunning != 0;
     bool hadTheme = ThemeData.loaded != 0;
     if (!hadTheme && !loadTheme(AppState.currentTheme)) return false;
-    if (!loadGame(slot)) {
+    if (!load()) {
         if (!hadTheme) unloadTheme();
         return false;
     }
@@ -137,7 +139,10 @@ bool chooseRow(const SlotTexts& t, bool save, int row) {
         // Only a game in progress has a board worth keeping; a failed write keeps the screen open.
         return AppState.gameRunning && saveGame(row);
     }
-    return loadIntoPlay(row);
+    // A game loaded from a slot is a new attempt at its level.
+    if (!loadIntoPlay([row] { return loadGame(row); })) return false;
+    progressLevelBegun();
+    return true;
 }
 
 void runSlotLoop(bool save) {
@@ -224,6 +229,12 @@ void runLoadScreen() { runSlotLoop(false); }
 void runSaveScreen() { runSlotLoop(true); }
 
 void runSlotScreen(int save) { runSlotLoop(save != 0); }
+
+bool continueGame() {
+    if (!loadIntoPlay(loadAutoSlot)) return false;
+    progressResumed();
+    return true;
+}
 
 void drawSlotScreenOnce(int save, int highlighted) {
     SlotTexts texts;

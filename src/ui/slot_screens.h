@@ -17,6 +17,10 @@ void runLoadScreen();
 void runSaveScreen();
 // The slot screen the menus and the play keys open: `save` 1 the save screen, 0 the load screen.
 void runSlotScreen(int save);
+// "Continue": the game kept in the automatic slot goes on where it was left (the theme and the
+// play music as for a load). false (nothing changed, the failing step has printed why) when
+// the slot cannot be loaded.
+bool continueGame();
 // One frame of the slot screen as its loop draws it (texts built and freed around it, no
 // buffer swap): pictures and rendering tests.
 void drawSlotScreenOnce(int save, int highlighted);

@@ -149,7 +149,8 @@ TEST_F(StartupTexts, ARefusedLanguageFileLeavesTheTextsAndLevelSetsAsTheyWere) {
     TempDir::write("data/text_en.txt", utf16File(text + "PravelLevelName1=Other\nPravelLevel1=o.lvl\nPravelLevelName2=X\n"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(readSettings());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't read Key 'Copyright' in langage File data/text_en.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Couldn't read Key '") + textKey(static_cast<TextId>(TextCount - 1)) +
+                                                          "' in langage File data/text_en.txt\n");
     for (int i = 0; i < TextCount; ++i)
         EXPECT_EQ(gameText(static_cast<TextId>(i)).utf8(), "T" + std::to_string(i)) << textKey(static_cast<TextId>(i));
     EXPECT_EQ(LevelSets.count, 1);

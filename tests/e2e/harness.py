@@ -119,6 +119,16 @@ class GameRun:
                                         stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._err)
         return self
 
+    def restart(self):
+        """Starts the game again in the same game directory once the last run has ended (its files
+        kept), on a fresh X server."""
+        for stream in (self._out, self._err):
+            stream.close()
+        self.display.close()
+        self.display = None
+        self.window = None
+        return self.start()
+
     def run_to_end(self, timeout=60):
         """Starts the game and waits for it to end by itself, skipping the intro on the way."""
         self.start()

@@ -201,8 +201,10 @@ class RecordsAndSlots(GameTestCase):
         run.wait_for_pixels(lambda *s: high_scores_shown(s), timeout=30)
         run.key("Escape")
         self.back_at_menu(run)
-        # Game, Load: the saved slot is the first row; Return loads it and play resumes.
-        self.keys(run, "Return", "Down", "Down", "Return")
+        # Game, Load (after Continue, which the abandoned game is kept for): the saved slot is the
+        # first row; Return loads it and play resumes.
+        self.assertTrue(run.exists("save/continue.zev"))
+        self.keys(run, "Return", "Down", "Down", "Down", "Return")
         run.wait_for_pixels(lambda *s: slot_list_shown(s), timeout=30)
         run.key("Return")
         run.wait_for_pixels(lambda *s: hud_shown(s) and not slot_list_shown(s), timeout=30)

@@ -99,6 +99,13 @@ void useLevels(const std::vector<LevelRecord>& levels) {
     buildLetterSet(LevelSet);
 }
 
+void useSixSelLevels() {
+    std::vector<LevelRecord> levels;
+    for (int i = 0; i < 6; ++i)
+        levels.push_back(levelFromPicture("########|#......#|#.SEL..#|#.###..#|#......#|########", {{"SEL", 2, 2, true}}));
+    useLevels(levels);
+}
+
 const std::string& testDirectory() {
     static std::string dir;
     if (dir.empty()) {

@@ -27,6 +27,8 @@ std::string boardPicture();
 std::string wallPieces();
 // Replaces LevelSet by `levels` (letter set rebuilt).
 void useLevels(const std::vector<LevelRecord>& levels);
+// A set of six copies of one small level: "SEL" across on a 8 x 6 board with a wall in the way.
+void useSixSelLevels();
 // A directory of its own for this test process (ends with '/').
 const std::string& testDirectory();
 

@@ -48,10 +48,7 @@ protected:
         GameTest::SetUp();
         calls = HookCounts();
         setPlayHooks(countingHooks());
-        std::vector<LevelRecord> levels;
-        for (int i = 0; i < 6; ++i)
-            levels.push_back(levelFromPicture("########|#......#|#.SEL..#|#.###..#|#......#|########", {{"SEL", 2, 2, true}}));
-        useLevels(levels);
+        useSixSelLevels();
         ASSERT_TRUE(initScores());
     }
     void runSlide() {

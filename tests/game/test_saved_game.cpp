@@ -23,10 +23,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         // The running level set is slot 0, already loaded.
-        std::vector<LevelRecord> levels;
-        for (int i = 0; i < 6; ++i)
-            levels.push_back(levelFromPicture("########|#......#|#.SEL..#|#.###..#|#......#|########", {{"SEL", 2, 2, true}}));
-        useLevels(levels);
+        useSixSelLevels();
         LevelSets.count = 2;
         Config.langLevel = 0;
         optionsShown = -1;

@@ -95,12 +95,13 @@ TEST(HighScoreScreen, EventsAndWhatTheyDo) {
     } cases[] = {
         {ScoreBack, keyEvent(SDL_KEYUP, SDLK_RETURN), -1, ScoreLeave},
         {ScoreBack, keyEvent(SDL_KEYUP, SDLK_KP_ENTER), -1, ScoreLeave},
-        {ScorePrevious, keyEvent(SDL_KEYUP, SDLK_RETURN), -1, ScoreTurnPage},
-        {ScoreNext, keyEvent(SDL_KEYUP, SDLK_KP_ENTER), -1, ScoreTurnPage},
+        {ScorePrevious, keyEvent(SDL_KEYUP, SDLK_RETURN), -1, ScorePagePrevious},
+        {ScoreNext, keyEvent(SDL_KEYUP, SDLK_KP_ENTER), -1, ScorePageNext},
         {ScoreNext, keyEvent(SDL_KEYUP, SDLK_ESCAPE), -1, ScoreLeave},
         {ScoreBack, keyEvent(SDL_KEYUP, SDLK_F1), -1, ScoreReset},
-        {ScoreBack, keyEvent(SDL_KEYUP, SDLK_LEFT), -1, ScoreTurnPage},
-        {ScoreBack, keyEvent(SDL_KEYUP, SDLK_RIGHT), -1, ScoreTurnPage},
+        {ScoreBack, keyEvent(SDL_KEYUP, SDLK_LEFT), -1, ScorePagePrevious},
+        {ScoreBack, keyEvent(SDL_KEYUP, SDLK_RIGHT), -1, ScorePageNext},
+        {ScoreBack, keyEvent(SDL_KEYUP, SDLK_s), -1, ScoreStatisticsKey},
         {ScoreBack, keyEvent(SDL_KEYUP, SDLK_SPACE), -1, ScoreKeep},
         {ScoreBack, keyEvent(SDL_KEYUP, SDLK_a), -1, ScoreKeep},
         // Keys act on release only.
@@ -135,7 +136,7 @@ TEST(HighScoreScreen, AClickActivatesOnlyWhenPressAndReleaseShareAButton) {
     // Next clicked: the page turns, and Next is highlighted even if Back was at the frame's start.
     input.highlighted = ScoreBack;
     highScoreEvent(input, buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), ScoreNext);
-    EXPECT_EQ(ScoreTurnPage, highScoreEvent(input, buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), ScoreNext));
+    EXPECT_EQ(ScorePageNext, highScoreEvent(input, buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), ScoreNext));
     EXPECT_EQ(ScoreNext, input.highlighted);
     // The wheel is no click.
     input.highlighted = ScoreBack;

@@ -18,7 +18,9 @@
     X(MessageWord) X(MessageCode) X(MessageStart) X(MessageLevelWin) X(MessageGameWin)            \
     X(MessageTrySolved) X(MessageGameSaved) X(MessageSaveFailed) X(MessageLoadFailed)              \
     X(MessageShotFailed) X(SlotDamaged) X(SlotUnknownSet)                                          \
-    X(Ok) X(Copyright)
+    X(Ok) X(Copyright)                                                                            \
+    X(Continue) X(Statistics) X(StatAttempts) X(StatSolves) X(StatBest) X(StatLast) X(StatPar)    \
+    X(StatHints) X(StatTime)
 
 enum TextId {
 #define QV_TEXT_ENUM(name) Text##name,
