@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/base/game_paths.h"
 #include "app/base/game_texts.h"
 #include "app/base/settings.h"
 #include "game/binary_io.h"
@@ -257,7 +258,7 @@ bool loadGame(int slot) {
     return loadGameFile(slotFilePath(slot));
 }
 
-std::string autoSlotPath() { return GamePath + "save/continue.zev"; }
+std::string autoSlotPath() { return gameFilePath("save/continue.zev"); }
 
 bool saveAutoSlot() { return writeGameFile(autoSlotPath()); }
 

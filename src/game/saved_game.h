@@ -25,8 +25,8 @@ bool saveGame(int slot);
 // standard error and leaves the running game untouched.
 bool loadGame(int slot);
 // The automatic slot: the game in progress kept when play is left unfinished, resumed by
-// "Continue". It is none of the ten slots the player manages: GamePath + "save/continue.zev",
-// in the same format, written the same way.
+// "Continue". It is none of the ten slots the player manages: "save/continue.zev" in the game
+// directory (gameFilePath), in the same format, written the same way.
 std::string autoSlotPath();
 bool saveAutoSlot();
 // As loadGame; false (the running game untouched) when the slot is missing or malformed.

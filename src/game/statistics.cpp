@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/settings.h"
+#include "app/base/game_paths.h"
 #include "game/binary_io.h"
 
 StatsTable Statistics;
@@ -153,7 +153,7 @@ void reportDamaged(const char* function, const std::string& error, const char* o
 
 }  // namespace
 
-std::string statsFilePath() { return GamePath + "statistics.zev"; }
+std::string statsFilePath() { return gameFilePath("statistics.zev"); }
 
 const LevelStats* findLevelStats(const StatsTable& table, const std::string& set, int level) {
     if (level < 0 || level >= StatsLevels) return nullptr;

@@ -47,7 +47,7 @@ extern StatsTable Statistics;
 // This run's changes not yet written to the file.
 extern StatsTable StatsPending;
 
-// GamePath + "statistics.zev".
+// "statistics.zev" in the game directory, beside score.zev (gameFilePath).
 std::string statsFilePath();
 
 // The record of `level` of `set`, or null when the table has none.
