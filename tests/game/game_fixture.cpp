@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "game/play_hooks.h"
 #include "game/play_state.h"
 #include "game/score_table.h"
+#include "game/statistics.h"
 #include "level_source.h"
 
 namespace {
@@ -133,6 +135,11 @@ void GameTest::SetUp() {
     setPlayHooks(PlayHooks{});
     GamePath = testDirectory();
     freeScores();
+    // Records and statistics are written as soon as they are made: a test starts without the
+    // last one's.
+    std::remove(scoreFilePath().c_str());
+    std::remove(statsFilePath().c_str());
+    clearStatistics();
     std::srand(1);
 }
 
