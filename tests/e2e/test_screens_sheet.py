@@ -10,6 +10,7 @@ import unittest
 from harness import BUILD_DIR, GameTestCase
 from screen import (TITLE, big_message, golden, hud_shown, letters_on_board, main_menu_shown, pixels_where,
                     pointer_at)
+from test_progress_kept import statistics_shown
 from test_records_and_slots import high_scores_shown, menu_shown, slot_list_shown
 
 SHEET_DIR = os.path.join(BUILD_DIR, "screens")
@@ -57,6 +58,8 @@ class ScreensSheet(GameTestCase):
         run.key("Down")
         run.key("Return")                   # High Scores
         self.take(run, "3 high scores", high_scores_shown)
+        run.key("Right")                    # Next: the statistics of the set being played
+        self.take(run, "3b statistics", statistics_shown)
         run.key("Escape")
         run.wait_for_pixels(lambda *s: main_menu_shown(s) and not high_scores_shown(s))
         run.key("Down")
@@ -88,7 +91,7 @@ class ScreensSheet(GameTestCase):
         self.assertEqual(run.wait(), 0, run.stderr)
 
         names = sorted(os.listdir(SHEET_DIR))
-        self.assertEqual(len(names), 8, names)
+        self.assertEqual(len(names), 9, names)
         sheet = os.path.join(SHEET_DIR, "contact-sheet.png")
         subprocess.run(["montage", "-label", "%t"] + [os.path.join(SHEET_DIR, n) for n in names]
                        + ["-tile", "4x", "-geometry", "640x480+8+8", "-background", "#202020", "-fill", "#e0e0e0",
