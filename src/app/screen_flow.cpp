@@ -17,6 +17,7 @@
 #include "game/board.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"
+#include "game/play_companion.h"
 #include "game/play_hooks.h"
 #include "game/play_state.h"
 #include "game/progress.h"
@@ -114,6 +115,10 @@ void activated(int item) {
     case 64:
         progressGameLeft();
         returnToMenu();
+        break;
+    case 65:
+        resumePlay();
+        if (!requestHint()) playSample(SampleSelect);
         break;
     case 2: if (HighScoreScreen) HighScoreScreen(); break;
     case 4: if (CreditsScreen) CreditsScreen(); break;

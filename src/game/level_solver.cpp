@@ -11,7 +11,10 @@
 #include <queue>
 
 #include "app/base/app_state.h"
+#include "game/board_items.h"
 #include "game/board_rules.h"
+#include "game/play_hooks.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
@@ -638,20 +641,33 @@ void SolverRun::begin(const SolverBudget& budget) {
 namespace {
 
 // Keeps the records a search or a replay writes into (the Board, the undo stack, the play
-// state) and puts them back when it goes out of scope.
+// state, the arrows and the trail) and puts them back when it goes out of scope. Meanwhile
+// the game's own moves are silent and call no screen: the player may be watching the board.
 class PlayRecordsKept {
 public:
-    PlayRecordsKept() : undo_(UndoStack), app_(AppState) { *board_ = Board; }
+    PlayRecordsKept() : undo_(UndoStack), app_(AppState), arrows_(ArrowList), trail_(Trail), hooks_(Hooks), sound_(soundEnabled()) {
+        *board_ = Board;
+        setPlayHooks(PlayHooks{});
+        setSoundEnabled(0);
+    }
     ~PlayRecordsKept() {
         Board = *board_;
         UndoStack = undo_;
         AppState = app_;
+        ArrowList = arrows_;
+        Trail = trail_;
+        Hooks = hooks_;
+        setSoundEnabled(sound_);
     }
 
 private:
     std::unique_ptr<BoardRecord> board_{new BoardRecord};
     UndoStackRecord undo_;
     AppStateRecord app_;
+    std::vector<BoardItem> arrows_;
+    BlockTrail trail_;
+    PlayHooks hooks_;
+    int sound_;
 };
 
 }  // namespace

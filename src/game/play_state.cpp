@@ -6,6 +6,7 @@
 
 #include "game/board_items.h"
 #include "game/board_rules.h"
+#include "game/play_companion.h"
 #include "game/play_hooks.h"
 #include "game/score_table.h"
 #include "sound/sound_manager.h"
@@ -14,10 +15,13 @@ CameraPose LevelCamera = PlayCameraDefault;
 
 namespace {
 
+// The share of a play frame the par and hint searches may take.
+const double CompanionMilliseconds = 3;
+
 // SDL 1.2 key numbers the play screen reacts to.
 enum Key {
     KeyBackspace = 8, KeyTab = 9, KeyEscape = 27, KeySpace = 32, KeyA = 97, KeyD = 100, KeyI = 105,
-    KeyL = 108, KeyN = 110, KeyS = 115, KeyW = 119, KeyDelete = 127, KeyPad2 = 258, KeyPad4 = 260,
+    KeyH = 104, KeyL = 108, KeyN = 110, KeyS = 115, KeyW = 119, KeyDelete = 127, KeyPad2 = 258, KeyPad4 = 260,
     KeyPad6 = 262, KeyPad8 = 264, KeyUp = 273, KeyDown = 274, KeyRight = 275, KeyLeft = 276,
     KeyInsert = 277, KeyHome = 278, KeyEnd = 279, KeyPageUp = 280, KeyPageDown = 281, KeyF1 = 282,
     KeyF2 = 283, KeyF3 = 284, KeyF5 = 286, KeyF6 = 287, KeyF7 = 288, KeyF10 = 291,
@@ -103,6 +107,9 @@ bool startLevel(int n) {
     AppState.moves = 0;
     Board.AnimState = AnimIdle;
     Board.SlideTimer = 0;
+    // The par is searched on this very start while the level-start screen shows.
+    if (AppState.editorTest || AppState.attractMode) endLevelCompanion();
+    else beginLevelCompanion(0);
     Hooks.rebuildPlayTexts();
     Hooks.levelBegun();
     return true;
@@ -150,6 +157,7 @@ void undoMove() {
         }
         AppState.moves += 10;
         playSample(SampleUndo);
+        companionPositionChanged();
         Hooks.rebuildPlayTexts();
     }
     selectBlock(AppState.selected);
@@ -208,6 +216,9 @@ void playKeyReleased(int sym) {
         break;
     case KeyBackspace:
         if (idle) undoMove();
+        break;
+    case KeyH:
+        if (AppState.editorTest || !requestHint()) playSample(SampleSelect);
         break;
     case KeyEscape:
         clearArrows();
@@ -317,8 +328,14 @@ void playUpdate() {
         AppState.previousFound = Board.foundCount;
         advanceSlide();
         countFoundWords();
+        if (Board.AnimState == AnimIdle && UndoStack.count > 0) {
+            const UndoEntry& e = UndoStack.entries[UndoStack.count - 1];
+            int direction = e.toX > e.fromX ? DirRight : e.toX < e.fromX ? DirLeft : e.toY > e.fromY ? DirDown : DirUp;
+            companionMoveLanded(e.fromX, e.fromY, direction);
+        }
     }
     if (Board.foundCount != AppState.previousFound) handleLevelEnd();
+    stepCompanion(CompanionMilliseconds);
 }
 
 bool playCameraDrag(int buttons, int dx, int dy) {

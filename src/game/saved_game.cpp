@@ -12,6 +12,7 @@
 #include "game/binary_io.h"
 #include "game/board_items.h"
 #include "game/board_rules.h"
+#include "game/play_companion.h"
 #include "game/play_hooks.h"
 #include "game/play_state.h"
 
@@ -176,6 +177,8 @@ void resumeLoadedGame() {
     AppState.attractMode = 0;
     AppState.editorTest = 0;
     Hooks.showLoadedOptions(AppState.difficulty, Config.langLevel);
+    // The start is not saved: the par counts the moves made and the fewest from here.
+    beginLevelCompanion(AppState.moves);
     Hooks.rebuildPlayTexts();
 }
 

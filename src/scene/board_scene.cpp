@@ -192,15 +192,21 @@ void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
     for (size_t k = 0; k < ArrowList.size(); ++k) {
         const BoardItem& item = ArrowList[k];
         if (!item.present) continue;
+        // The arrow of a hinted move is lit and beats, so the eye finds it.
+        bool hinted = !arrowsInactive && item.kind == AppState.hintDirection;
         glPushMatrix();
         translateCells(item.x, item.y + Raise, item.z);
         glRotatef(item.angle, 0, 1, 0);
+        if (hinted) {
+            float beat = 1.0f + 0.35f * std::fabs(std::sin(Pi * AppState.animClock * 0.04f));
+            glScalef(beat, beat, beat);
+        }
         if (updateEnvironment) {
             double modelview[16];
             glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
             computeModelEnvMapCoords(arrow, modelview);
         }
-        bool lit = !arrowsInactive && static_cast<int>(k) == hoveredArrow;
+        bool lit = hinted || (!arrowsInactive && static_cast<int>(k) == hoveredArrow);
         if (first) first->setMaterial(lit ? ThemeData.arrowOnMaterial : ThemeData.arrowOffMaterial);
         drawModelArrays(arrow);
         glPopMatrix();

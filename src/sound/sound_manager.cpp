@@ -124,6 +124,7 @@ void shutdownSound() {
 }
 
 void setSoundEnabled(int flag) { sound.soundEnabled = flag; }
+int soundEnabled() { return sound.soundEnabled; }
 
 void setMusicEnabled(int flag) {
     sound.musicEnabled = flag;

@@ -19,6 +19,8 @@ enum SampleIndex {
 bool initSound();
 void shutdownSound();
 void setSoundEnabled(int flag);
+// The effects switch as last set.
+int soundEnabled();
 void setMusicEnabled(int flag);
 void setMusicLooping(int flag);
 // Plays effect `index` when effects are on and audio is ready; otherwise does nothing.

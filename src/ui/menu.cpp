@@ -179,6 +179,7 @@ bool buildMenus() {
     addItem(PausePage, 60, MenuAction, TextPlay);
     addItem(PausePage, 62, MenuAction, TextLoad);
     addItem(PausePage, 63, MenuAction, TextSave);
+    addItem(PausePage, 65, MenuAction, TextHint);
     addItem(PausePage, 64, MenuSubmenu, TextQuit, &MainPage);
     GamePage.parent = &MainPage;
     OptionsPage.parent = &MainPage;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/base/app_state.h"
 #include "app/base/frame_clock.h"
@@ -17,6 +18,7 @@
 #include "game/board.h"
 #include "game/board_items.h"
 #include "game/level_file.h"
+#include "game/play_companion.h"
 #include "game/play_state.h"
 #include "game/progress.h"
 #include "scene/board_camera.h"
@@ -31,17 +33,20 @@ namespace {
 const float Pi = 3.14159265f;
 const int MaxWordTexts = 16;
 const int HudBoxHeight = 64;
+// The share of a level-start frame the par search may take: the player is only reading.
+const double StartScreenSearchMilliseconds = 6;
 
 // The HUD has fonts of its own, so that rebuilding its texts never touches another screen's.
 struct HudFonts {
-    GLFontTrueType small, number, found, big, info;
+    GLFontTrueType small, number, found, big, info, summary;
     bool open = false;
 } Fonts;
 
 struct HudTexts {
-    int level = -1, word = -1, moves = -1, levelNumber = -1, moveCount = -1;
+    int level = -1, word = -1, moves = -1, levelNumber = -1, moveCount = -1, par = -1, deadEnd = -1;
     int words[MaxWordTexts];
     uint8_t wordFound[MaxWordTexts];  // whether the word's text was made in the found style
+    int shownPar = -1, shownProven = 0, shownDeadEnd = 0;  // the companion's figures the texts show
     bool built = false;
 } Texts;
 
@@ -51,7 +56,8 @@ bool openFonts() {
                  applyFontStyle(Fonts.number, FontStyles[FontGameSmallNumber]) &&
                  applyFontStyle(Fonts.found, FontStyles[FontGameSmallWordFound]) &&
                  applyFontStyle(Fonts.big, FontStyles[FontGameBig]) &&
-                 applyFontStyle(Fonts.info, FontStyles[FontGameSmall]);
+                 applyFontStyle(Fonts.info, FontStyles[FontGameSmall]) &&
+                 applyFontStyle(Fonts.summary, FontStyles[FontGameSmall]);
     return Fonts.open;
 }
 
@@ -65,6 +71,18 @@ std::u16string wordText(const WordRecord& word) {
     std::u16string text;
     for (int k = 0; k < MaxWordLength && word.text[k]; ++k) text.push_back(static_cast<char16_t>(word.text[k]));
     return text;
+}
+
+// "Par 14" once proven, "Par ≤ 14" when the search ended without proof; empty while unknown.
+std::string parLine() {
+    if (AppState.levelPar < 0) return "";
+    return gameTextFilled(AppState.levelParProven ? TextParProven : TextParBest, AppState.levelPar);
+}
+
+// The HUD shows other figures than the companion's.
+bool companionChanged() {
+    return Texts.shownPar != AppState.levelPar || Texts.shownProven != AppState.levelParProven ||
+           Texts.shownDeadEnd != AppState.deadEnd;
 }
 
 int screenWidth() { return ScreenWidth2D; }
@@ -100,8 +118,25 @@ void drawBoardWithHud(int arrowsInactive, bool cull = true) {
 }
 
 // The blocks bounce in turn and the highlight walks along them.
+// The level-won lines under the message: the moves against the par, and the hints taken.
+std::vector<int> addSummaryLines() {
+    std::vector<int> lines;
+    std::string par = parLine();
+    if (!par.empty()) {
+        int over = AppState.moves - AppState.levelPar;
+        std::string verdict = over == 0 ? gameText(TextParAt).utf8()
+                              : over > 0 ? gameTextFilled(TextParOver, over)
+                                         : gameTextFilled(TextParBeaten, -over);
+        lines.push_back(addTextUTF8(Fonts.summary, (par + "  ·  " + verdict).c_str()));
+    }
+    lines.push_back(addTextUTF8(Fonts.summary, gameTextFilled(TextHintsUsed, AppState.hintsUsed).c_str()));
+    uploadTexts(Fonts.summary);
+    return lines;
+}
+
 void celebrate(TextId message, int advanceEvery, bool attract) {
     int text = addMessage(message);
+    std::vector<int> summary = attract ? std::vector<int>() : addSummaryLines();
     int savedWordList = AppState.showWordList;
     AppState.showWordList = 0;
     View.showArrows = 0;
@@ -126,10 +161,13 @@ void celebrate(TextId message, int advanceEvery, bool attract) {
         setBoardCamera(-0.6f * t, -30, distance);
         drawBoardWithHud(1);
         drawText(Fonts.big, text, 0, 0, screenWidth(), screenHeight(), 1, 1);
+        for (size_t i = 0; i < summary.size(); ++i)
+            drawText(Fonts.summary, summary[i], 0, 56 + 32 * static_cast<int>(i), screenWidth(), screenHeight(), 1, 1);
         end2D();
         SDL_GL_SwapBuffers();
     }
     for (BoardItem& item : LetterList) item.y = 0;
+    clearTexts(Fonts.summary);
     endMessages();
     View.showArrows = 1;
     AppState.showWordList = savedWordList;
@@ -150,6 +188,12 @@ void buildPlayTexts() {
         Texts.wordFound[i] = Board.found[i] ? 1 : 0;
         Texts.words[i] = addText(Board.found[i] ? Fonts.found : Fonts.small, word.c_str());
     }
+    Texts.shownPar = AppState.levelPar;
+    Texts.shownProven = AppState.levelParProven;
+    Texts.shownDeadEnd = AppState.deadEnd;
+    std::string par = parLine();
+    Texts.par = par.empty() ? -1 : addTextUTF8(Fonts.small, par.c_str());
+    Texts.deadEnd = AppState.deadEnd ? addText(Fonts.small, gameText(TextDeadEnd)) : -1;
     uploadTexts(Fonts.small);
     uploadTexts(Fonts.number);
     uploadTexts(Fonts.found);
@@ -171,7 +215,7 @@ void rebuildPlayTexts() {
 
 void closePlayFonts() {
     if (!Fonts.open) return;
-    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big, &Fonts.info}) releaseFont(*f);
+    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big, &Fonts.info, &Fonts.summary}) releaseFont(*f);
     Fonts.open = false;
 }
 
@@ -213,7 +257,7 @@ bool wordStylesChanged() {
 
 void drawHud() {
     if (!Texts.built) return;
-    if (wordStylesChanged()) rebuildPlayTexts();
+    if (wordStylesChanged() || companionChanged()) rebuildPlayTexts();
     int W = screenWidth(), third = static_cast<int>(W * 0.33f), right = static_cast<int>(W * 0.66f);
     int band = hudBand();
     if (inWordListToggle(AppState.mouseX, AppState.mouseY, W, band))
@@ -223,6 +267,8 @@ void drawHud() {
     drawText(Fonts.small, Texts.moves, right, 0, third, HudBoxHeight, 1, 1);
     drawText(Fonts.number, Texts.levelNumber, 0, 24, third, HudBoxHeight, 1, 1);
     drawText(Fonts.number, Texts.moveCount, right, 24, third, HudBoxHeight, 1, 1);
+    if (Texts.par >= 0) drawText(Fonts.small, Texts.par, right, 48, third, HudBoxHeight, 1, 1);
+    if (Texts.deadEnd >= 0) drawText(Fonts.small, Texts.deadEnd, 0, screenHeight() - 2 * HudBoxHeight, W, HudBoxHeight, 1, 1);
     if (View.showInfo) drawBoardInfo();
     if (!AppState.showWordList) return;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
@@ -292,8 +338,16 @@ void levelStartScreen() {
                                    : nullptr;
     std::string codeLine = gameText(TextCode).utf8() + " ";
     if (level) codeLine.append(level->code, LevelCodeLength);
-    int code = addTextUTF8(Fonts.small, codeLine.c_str());
-    uploadTexts(Fonts.small);
+    int code = -1, par = -1;
+    // The code and par lines share the HUD's font: made again with it whenever the par changes.
+    auto makeLines = [&]() {
+        rebuildPlayTexts();
+        code = addTextUTF8(Fonts.small, codeLine.c_str());
+        std::string parText = parLine();
+        par = parText.empty() ? -1 : addTextUTF8(Fonts.small, parText.c_str());
+        uploadTexts(Fonts.small);
+    };
+    makeLines();
     View.showSelection = View.showArrows = 0;
     AppState.cameraMode = 0;
     AppState.camera = &PlayCamera;
@@ -302,11 +356,14 @@ void levelStartScreen() {
     resetFrameClock();
     while (!releasedAnything(true, pressed)) {
         modalFrameTick();
+        stepCompanion(StartScreenSearchMilliseconds);
+        if (companionChanged()) makeLines();
         t += AppState.FrameStep * 0.2f;
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);
         drawText(Fonts.big, start, 0, 0, screenWidth(), screenHeight(), 1, 1);
         drawText(Fonts.small, code, 0, 32, screenWidth(), screenHeight(), 1, 1);
+        if (par >= 0) drawText(Fonts.small, par, 0, 64, screenWidth(), screenHeight(), 1, 1);
         if (AppState.levelFade > 0) {
             AppState.levelFade -= AppState.FrameStep;
             if (AppState.levelFade < 0) AppState.levelFade = 0;

@@ -55,6 +55,13 @@ struct AppStateRecord {
     int leftShift = 0;
     int rightShift = 0;
     int previousFound = 0;
+
+    // The solver as the player's companion (src/game/play_companion).
+    int levelPar = -1;        // fewest moves of the level from its start; -1 while not known
+    int levelParProven = 0;   // 1: levelPar is proven the fewest; 0: the best found, shorter may exist
+    int hintsUsed = 0;        // hints taken in this level (each costs HintCost moves)
+    int deadEnd = 0;          // 1: the search proved the words cannot be formed from this position
+    int hintDirection = -1;   // the arrow of the hinted move round the selected block; -1 none
 };
 
 extern AppStateRecord AppState;
