@@ -52,7 +52,7 @@ class Menus(GameTestCase):
         # Five Downs come back to "Game"; Return opens it and Return again plays.
         self.keys(run, "Down", "Down", "Down", "Down", "Down", "Return", "Return")
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
-        self.escape_to_pause_menu(run)          # the in-game menu: Play, Load, Save, Quit
+        self.escape_to_pause_menu(run)          # the in-game menu: Play, Load, Save, Hint, Quit
         self.keys(run, "Up", "Return")          # Quit abandons the game: the records, then the menu
         run.key("Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300 and menu_ready(*s), timeout=30)

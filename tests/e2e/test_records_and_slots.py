@@ -182,7 +182,7 @@ class RecordsAndSlots(GameTestCase):
         self.at_menu(run)
         run.key("Return")                       # Game
         self.play_first_level(run)
-        run.key("Escape")                       # the in-game menu: Play, Load, Save, Quit
+        run.key("Escape")                       # the in-game menu: Play, Load, Save, Hint, Quit
         self.back_at_menu(run)
         self.keys(run, "Down", "Down", "Return")   # Save
         run.wait_for_pixels(lambda *s: slot_list_shown(s), timeout=30)
@@ -197,7 +197,7 @@ class RecordsAndSlots(GameTestCase):
         self.assertEqual(header[:4] + (sorted(header[4:6]),) + header[6:], (0, 0, 1, 0, [3, 5], 1))
         # Abandon the game: the in-game menu's Quit, then the high scores the game ends with.
         self.back_at_menu(run)
-        self.keys(run, "Down", "Return")        # from Save down to Quit
+        self.keys(run, "Down", "Down", "Return")   # from Save past Hint down to Quit
         run.wait_for_pixels(lambda *s: high_scores_shown(s), timeout=30)
         run.key("Escape")
         self.back_at_menu(run)
