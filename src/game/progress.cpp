@@ -21,12 +21,12 @@ struct PlayClock {
 bool keepsProgress() { return !AppState.attractMode && !AppState.editorTest; }
 
 // The hints taken in the level being played, as the play state counts them.
-uint32_t hintsTaken() { return 0; }
+uint32_t hintsTaken() { return AppState.hintsUsed > 0 ? static_cast<uint32_t>(AppState.hintsUsed) : 0; }
 
 // The par of the start being played: 0 while unknown.
 uint32_t levelPar(bool& proven) {
-    proven = false;
-    return 0;
+    proven = AppState.levelPar >= 0 && AppState.levelParProven;
+    return AppState.levelPar > 0 ? static_cast<uint32_t>(AppState.levelPar) : 0;
 }
 
 void restartClock() {
