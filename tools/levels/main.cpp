@@ -2,6 +2,7 @@
 // text, checks level sets for play, and solves their levels to judge them.
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -140,22 +141,26 @@ int bench(const char* path, int seeds, int difficulty) {
     LevelSet = set;
     std::printf("%s, %s, seeds 1..%d\n", path, DifficultyNames[difficulty], seeds);
     for (uint32_t i = 0; i < set.count; ++i) {
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         int solved = 0, proven = 0;
         long positions = 0, bytes = 0;
         for (int s = 1; s <= seeds; ++s) {
             SolveResult r;
             auto begin = std::chrono::steady_clock::now();
+            std::clock_t cpuBegin = std::clock();
             solved += solveLevelStart(static_cast<int>(i), static_cast<unsigned>(s), difficulty, SolverBudget(), r);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            cpu.push_back(static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC);
             proven += r.fewest;
             positions = std::max(positions, r.positions);
             bytes = std::max(bytes, r.bytes);
         }
         std::sort(times.begin(), times.end());
-        std::printf("level %u %.5s: solved %d/%d  proven %d/%d  time median %.3f s  worst %.3f s  positions kept at most %ld  memory at most %.1f MB\n",
-                    i, set.levels[i].code, solved, seeds, proven, seeds, times[(times.size() - 1) / 2], times.back(), positions,
-                    bytes / 1e6);
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("level %u %.5s: solved %d/%d  proven %d/%d  time median %.3f s  worst %.3f s  (processor %.3f s, %.3f s)"
+                    "  positions kept at most %ld  memory at most %.1f MB\n",
+                    i, set.levels[i].code, solved, seeds, proven, seeds, times[(times.size() - 1) / 2], times.back(),
+                    cpu[(cpu.size() - 1) / 2], cpu.back(), positions, bytes / 1e6);
         std::fflush(stdout);
     }
     return 0;
