@@ -1,6 +1,7 @@
 // The solver as the player's companion: par, hints and the dead-end warning, searched in slices.
 #include "game/play_companion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -15,8 +16,9 @@
 
 namespace {
 
-// Positions one slice expands: a crowded board's expansion costs some tens of microseconds.
-const long SliceExpansions = 6;
+// Positions one slice expands: an expansion tries every slide of every block, so a crowded
+// board gets fewer per slice (six on a board of twenty blocks, one from 120 blocks on).
+long sliceExpansions() { return std::max(1L, 120L / std::max(1L, static_cast<long>(LetterList.size()))); }
 // While a hint waits, its search takes this much of each frame instead of the usual share.
 const double PendingHintMilliseconds = 12;
 
@@ -101,15 +103,15 @@ void takeHereResult() {
 // One slice of whichever search comes first; false when none runs.
 bool stepOnce() {
     if (Companion.pending && Companion.hereRunning) {
-        if (Companion.here->step(SliceExpansions)) takeHereResult();
+        if (Companion.here->step(sliceExpansions())) takeHereResult();
         return true;
     }
     if (Companion.parRunning) {
-        if (Companion.par->step(SliceExpansions)) takeParResult();
+        if (Companion.par->step(sliceExpansions())) takeParResult();
         return true;
     }
     if (Companion.hereRunning) {
-        if (Companion.here->step(SliceExpansions)) takeHereResult();
+        if (Companion.here->step(sliceExpansions())) takeHereResult();
         return true;
     }
     return false;
