@@ -13,7 +13,11 @@ export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=2}"
 if command -v ccache >/dev/null 2>&1; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-package-XXXXXX")
+# A fixed place for the checkout, so that the compiler cache recognises the next build's
+# commands (their paths are part of them); one package build at a time per OUT.
+work="$out/.work"
+rm -rf "$work"
+mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 git -C "$root" archive --prefix=quorvane/ HEAD | tar -x -C "$work"
 (cd "$work/quorvane" && dpkg-buildpackage -us -uc -b)

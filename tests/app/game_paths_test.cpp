@@ -40,12 +40,16 @@ protected:
             saved_.push_back({name, v ? v : "", v != nullptr});
         }
         root_ = dir_.path() + "/";
-        for (const char* d : {"prefix", "prefix/bin", "prefix/share", "prefix/share/quorvane",
-                              "prefix/share/quorvane/data", "prefix/share/quorvane/data/level", "home", "elsewhere"})
-            mkdir((root_ + d).c_str(), 0755);
-        TempDir::write(root_ + "prefix/share/quorvane/default-config.ini", "Width=800\nLang=en\n");
-        TempDir::write(root_ + "prefix/share/quorvane/game.ini", "[Path]\nGamePath=" + root_ + "elsewhere/\n");
-        TempDir::write(root_ + "prefix/share/quorvane/data/level/english.lvl", "shipped");
+        for (const char* d : {"prefix", "prefix/bin", "home", "elsewhere"}) mkdir((root_ + d).c_str(), 0755);
+        // The data where the program looks for it from prefix/bin (share/quorvane by default).
+        std::string data = root_ + "prefix/bin/" + QV_DATA_FROM_BIN + "/data/level";
+        if (std::system(("mkdir -p '" + data + "'").c_str()) != 0) std::abort();
+        char resolved[4096];
+        if (!realpath((root_ + "prefix/bin/" + QV_DATA_FROM_BIN).c_str(), resolved)) std::abort();
+        data_ = std::string(resolved) + "/";
+        TempDir::write(data_ + "default-config.ini", "Width=800\nLang=en\n");
+        TempDir::write(data_ + "game.ini", "[Path]\nGamePath=" + root_ + "elsewhere/\n");
+        TempDir::write(data_ + "data/level/english.lvl", "shipped");
         setenv("HOME", (root_ + "home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
@@ -60,7 +64,7 @@ protected:
         for (const Saved& s : saved_) s.set ? setenv(s.name, s.value.c_str(), 1) : unsetenv(s.name);
     }
     std::string exe() const { return root_ + "prefix/bin/quorvane"; }
-    std::string data() const { return root_ + "prefix/share/quorvane/"; }
+    const std::string& data() const { return data_; }
     static std::string cwd() {
         char buffer[4096];
         return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" : "";
@@ -77,6 +81,7 @@ protected:
     };
     TempDir dir_;
     std::string root_;
+    std::string data_;
     std::vector<Saved> saved_;
 };
 

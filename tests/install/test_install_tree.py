@@ -16,6 +16,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from harness import install_game  # noqa: E402
 
 APP_ID = "example.quorvane.Quorvane"
+# Where the build puts the program and the data under the prefix (a distribution may move them).
+BINDIR = os.environ.get("QV_INSTALL_BINDIR", "bin")
+DATADIR = os.environ.get("QV_INSTALL_DATADIR", "share/quorvane")
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 
 
@@ -45,8 +48,8 @@ class InstallTree(unittest.TestCase):
                               env=dict(os.environ, LC_ALL="C.UTF-8"))
 
     def test_program_and_data(self):
-        self.assertTrue(os.access(self.path("bin", "quorvane"), os.X_OK))
-        data = self.path("share", "quorvane")
+        self.assertTrue(os.access(self.path(BINDIR, "quorvane"), os.X_OK))
+        data = self.path(DATADIR)
         for name in ("game.ini", "default-config.ini", "data/font.ini", "data/text_en.txt", "data/level/english.lvl",
                      "data/gfx/theme1/theme.ini", "data/gfx/2d/logo.3do"):
             self.assertTrue(os.path.isfile(os.path.join(data, name)), name)
