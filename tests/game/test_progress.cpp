@@ -135,6 +135,34 @@ TEST_F(ProgressTest, ASolveIsWrittenBeforeTheCelebrationAndTheLastLevelEndsTheSl
     EXPECT_EQ(1u, written(5).solves);
 }
 
+TEST_F(ProgressTest, TheParAndTheHintsOfThePlayStateAreRecorded) {
+    ASSERT_TRUE(startLevel(1));
+    AppState.hintsUsed = 2;
+    progressPlayFrame(1000);
+    AppState.hintsUsed = 3;
+    progressPlayFrame(1020);
+    AppState.moves = 31;
+    AppState.levelPar = 24;
+    AppState.levelParProven = 0;
+    progressLevelSolved();
+    LevelStats one = written(1);
+    EXPECT_EQ(3u, one.hintsUsed) << "each hint counted once";
+    EXPECT_EQ(31u, one.lastMoves);
+    EXPECT_EQ(24u, one.par);
+    EXPECT_EQ(0u, one.parProven);
+    // A restart's hints count afresh; an unknown par (-1) is recorded as unknown.
+    ASSERT_TRUE(startLevel(1));
+    AppState.hintsUsed = 1;
+    progressPlayFrame(2000);
+    AppState.levelPar = -1;
+    AppState.levelParProven = 1;
+    progressLevelSolved();
+    one = written(1);
+    EXPECT_EQ(4u, one.hintsUsed);
+    EXPECT_EQ(0u, one.par);
+    EXPECT_EQ(0u, one.parProven);
+}
+
 TEST_F(ProgressTest, AGameLeftIsKeptAndContinuesExactlyThere) {
     AppState.difficulty = 2;
     ASSERT_TRUE(startLevel(3));
