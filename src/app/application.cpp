@@ -75,6 +75,13 @@ void removeLeftoverWrites() {
         if (!path.empty()) removeWriterLeftovers(path);
 }
 
+// Settings that had to be replaced at start-up: the Options page shows the working values and
+// config.ini takes them at once, so the next start does not meet the bad ones again.
+void keepCorrectedSettings() {
+    showSettingsInMenus();
+    writeSettings();
+}
+
 void resetAppState() {
     AppState.gameRunning = 0;
     AppState.attractMode = 0;
@@ -206,7 +213,8 @@ bool initApplication() {
     installPlayHooks();
     logStartup("Init Level\n");
     clearLevelSet();
-    if (!loadConfiguredLevelSet()) return false;
+    if (!loadUsableLevelSet()) return false;
+    if (SettingsCorrected) keepCorrectedSettings();
     logStartup("Init Scores\n");
     if (!initScores()) return false;
     loadStatistics();

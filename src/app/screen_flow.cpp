@@ -47,8 +47,10 @@ namespace {
 // The pause before each replayed move of AttractMode; negative while none runs.
 float ReplayPause = -1;
 
+// The theme of a level that cannot be loaded leaves nothing to play: the failing step said what is
+// missing, and the program ends as a failure.
 void themeForLevel(int level) {
-    if (!selectThemeForLevel(level)) exitAfterShutdown(0);
+    if (!selectThemeForLevel(level)) exitAfterShutdown(1);
 }
 
 void buildSceneLists() {
@@ -261,7 +263,8 @@ void applyMenuOption(int v) {
     if (Config.langLevel != previousSet) {
         int chosen = Config.langLevel;
         Config.langLevel = previousSet;
-        switchLevelSet(chosen);
+        // A set that cannot be loaded leaves the running one, and the row must show that one.
+        if (!switchLevelSet(chosen)) chooseMenuValue(OptionsPage, 420, 100 + Config.langLevel);
     }
     if (v >= 31 && v <= 33) AppState.difficulty = Config.difficulty;
     if (v == 90 || v == 91) setMusicEnabled(Config.music);

@@ -2,7 +2,9 @@
 #include "engine/gl_screen.h"
 
 #include <GL/glu.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -363,4 +365,23 @@ int saveScreenshot(GLScreen& screen, const char* path) {
     });
     SDL_FreeSurface(image);
     return ok ? 1 : 0;
+}
+
+bool saveNextScreenshot(GLScreen& screen, const std::string& prefix, int& counter, std::string& written) {
+    int number = counter < 0 ? 0 : counter;
+    std::string path;
+    for (;; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ScreenShot%02d.bmp", number);
+        path = prefix + name;
+        if (access(path.c_str(), F_OK) != 0) break;
+    }
+    errno = 0;
+    if (!saveScreenshot(screen, path.c_str())) {
+        std::fprintf(stderr, "Couldn't write the screenshot %s: %s\n", path.c_str(), errno ? std::strerror(errno) : "no picture");
+        return false;
+    }
+    counter = number + 1;
+    written = path;
+    return true;
 }

@@ -1,5 +1,6 @@
 // The window: SDL OpenGL video mode, default GL state, extension probe, 2D layer, fades, screenshots.
 #pragma once
+#include <string>
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
@@ -99,3 +100,8 @@ SDL_Surface* grabRegion(int x, int y, int width, int height);
 // Writes the whole frame buffer as an upright 24-bit BMP, through a temporary file renamed into
 // place; 0 when the surfaces cannot be made or the file cannot be written.
 int saveScreenshot(GLScreen& screen, const char* path);
+// Writes the frame buffer to `prefix` + "ScreenShotNN.bmp" with the first number from `counter`
+// up that no file has yet (an earlier run's or another copy's shots are not replaced); on success
+// `counter` becomes the next number and `written` the path. A failure prints one line, leaves
+// `counter` as it was and returns false.
+bool saveNextScreenshot(GLScreen& screen, const std::string& prefix, int& counter, std::string& written);

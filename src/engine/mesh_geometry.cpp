@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,6 +111,12 @@ int Objet3D::computeSmoothNormals() {
     return 1;
 }
 
+namespace {
+// Candidate corners an adjacency search may look at per corner of the object (a real mesh needs
+// a handful; the letter meshes about a dozen).
+const uint64_t AdjacencyCandidatesPerCorner = 256;
+}  // namespace
+
 int Objet3D::computeAdjacency() {
     free(adjacency);
     adjacency = nullptr;
@@ -125,14 +132,23 @@ int Objet3D::computeAdjacency() {
         for (int k = 0; k < 3; ++k) memcpy(&corners[(f * 3 + k) * 3], points[faces[f][k]], sizeof(float) * 3);
     auto corner = [&](uint32_t g, int j) { return points[faces[g][j % 3]]; };
     PointGrid grid(reinterpret_cast<const float(*)[3]>(corners.data()), size_t(nbFaces) * 3);
+    // A real mesh has a few corners on each position; a hostile file can put thousands on one,
+    // which made this quadratic (12 s for a 91 KB model). Past a generous budget of candidates
+    // the remaining edges stay unjoined (drawn as outline), so no file can stall the loader.
+    uint64_t budget = uint64_t(nbFaces) * 3 * AdjacencyCandidatesPerCorner + 100000, visited = 0;
     for (uint32_t f = 0; f < nbFaces; ++f)
         for (int k = 0; k < 3; ++k) {
             if (adjacency[f][k] != NoIndex) continue;
+            if (visited > budget) {
+                std::fprintf(stderr, "computeAdjacency: %s: too many triangles share a corner; edges left unjoined\n", name);
+                return 1;
+            }
             const float* a = corner(f, k);
             const float* b = corner(f, k + 1);
             // The first other triangle, in face order, with an edge on (a, b).
             uint32_t first = NoIndex;
             auto consider = [&](uint32_t c, const float* end) {
+                ++visited;
                 uint32_t g = c / 3;
                 if (g != f && g < first && positionsCoincide(corner(g, c % 3 + 1), end)) first = g;
             };

@@ -259,6 +259,24 @@ bool loadConfiguredLevelSet() {
     return true;
 }
 
+bool loadUsableLevelSet() {
+    int configured = Config.langLevel;
+    bool known = configured >= 0 && configured < LevelSets.count;
+    if (known && loadConfiguredLevelSet()) return true;
+    for (int set = 0; set < LevelSets.count; ++set) {
+        if (set == configured) continue;
+        Config.langLevel = set;
+        if (!loadConfiguredLevelSet()) continue;
+        std::fprintf(stderr, "config.ini: LangLevel=%d %s; using level set %d (%s)\n", configured,
+                     known ? "cannot be used" : "names no level set", set, utf16ToUtf8(LevelSets.names[set].str()).c_str());
+        SettingsCorrected = true;
+        return true;
+    }
+    Config.langLevel = configured;
+    if (!known) loadConfiguredLevelSet();  // says the set is unknown
+    return false;
+}
+
 bool switchLevelSet(int slot) {
     int previous = Config.langLevel;
     LevelSetRecord running = LevelSet;

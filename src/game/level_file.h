@@ -69,6 +69,10 @@ void buildLetterSet(LevelSetRecord& set);
 // Prints "Unknown language : '<lang>'" when the slot does not exist, and refuses (one line,
 // LevelSet empty) a set of fewer than GameLevels levels.
 bool loadConfiguredLevelSet();
+// Start-up: the configured level set, or, when LangLevel names none or it cannot be loaded, the
+// first set that loads, which becomes LangLevel (one line, SettingsCorrected set). false when no
+// set loads.
+bool loadUsableLevelSet();
 // The file name the language file gives level set `set` ("english.lvl"); empty for no such set.
 std::string levelSetFile(int set);
 // Where the level editor writes the configured level set back: "data/level/<file>", or the

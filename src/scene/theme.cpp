@@ -171,6 +171,11 @@ bool enumerateThemesUnder(const char* root, int maxThemes) {
         present[n] = true;
         ++ThemeCount;
     }
+    // Without a theme there is no board to play on: say so at start-up, not at New Game.
+    if (ThemeCount == 0) {
+        std::fprintf(stderr, "No theme found: %s1/theme.ini is missing\n", root);
+        return false;
+    }
     int sum = 0;
     for (int n = 1; n <= ThemeCount; ++n) sum += present[n] ? 1 : 0;
     if (sum != ThemeCount) {
@@ -181,7 +186,10 @@ bool enumerateThemesUnder(const char* root, int maxThemes) {
 }
 
 bool loadTheme(int index) {
-    if (index < 0 || index >= ThemeCount) return false;
+    if (index < 0 || index >= ThemeCount) {
+        std::fprintf(stderr, "loadTheme: theme %d does not exist (%d found)\n", index + 1, ThemeCount);
+        return false;
+    }
     // Models add to what they hold: the remains of a load that failed half-way go first.
     releaseThemeAssets();
     MipmapTextures = Config.mipmapping;

@@ -41,7 +41,8 @@ extern ThemeAssets ThemeData;
 extern int ThemeCount;
 
 // Counts the themes data/gfx/theme1 .. theme<MaxThemes> that have a theme.ini. false after
-// "Erreur, les themes doivent avoir des numéros qui se suivent !" when the numbers have a gap.
+// "Erreur, les themes doivent avoir des numéros qui se suivent !" when the numbers have a gap,
+// or after one line when there is no theme at all.
 bool enumerateThemes();
 // The same count over theme numbers 1 .. maxThemes under `root` (a path prefix such as
 // "data/gfx/theme").

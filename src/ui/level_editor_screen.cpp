@@ -134,10 +134,10 @@ bool showLevel(int level, int word) {
 }
 
 void editorScreenshot() {
-    char name[64];
-    std::snprintf(name, sizeof name, "ScreenShot%02d.bmp", Editor.screenShotCounter);
-    saveScreenshot(Screen, userFilePath(name).c_str());
-    Editor.screenShotCounter += 1;
+    std::string any = userFilePath("ScreenShot00.bmp"), written;
+    std::string prefix = any.substr(0, any.size() - std::string("ScreenShot00.bmp").size());
+    if (saveNextScreenshot(Screen, prefix, Editor.screenShotCounter, written)) say("Screenshot written to " + written);
+    else say("Couldn't write the screenshot");
 }
 
 void tick() {

@@ -397,8 +397,6 @@ void gameWonScreen() {
 void attractCelebration() { celebrate(TextMessageLevelWin, 10, true); }
 
 void takeScreenshot() {
-    char path[1024];
-    std::snprintf(path, sizeof path, "%scapture/ScreenShot%02d.bmp", GamePath.c_str(), AppState.screenshotCounter);
-    saveScreenshot(Screen, path);
-    ++AppState.screenshotCounter;
+    std::string written;
+    saveNextScreenshot(Screen, GamePath + "capture/", AppState.screenshotCounter, written);
 }

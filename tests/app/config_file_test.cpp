@@ -68,15 +68,21 @@ TEST(ConfigFile, NulInsideTheFileEndsOnlyThatLine) {
     EXPECT_EQ(value, "22");
 }
 
-TEST(ConfigFile, SaveReversesTheOrderAndDropsNonKeyLines) {
+// Written back as read: the keys in their order (it used to flip on every run) and the comment
+// and section lines where they stood; short lines, which are no keys, are dropped.
+TEST(ConfigFile, SaveKeepsTheOrderReadAndTheCommentLines) {
     TempDir dir;
-    TempDir::write("config.ini", "; comment\nWidth=800\n\nx\nheight=600\nA=");
+    TempDir::write("config.ini", "; comment\nWidth=800\n\nx\n[Screen]\nheight=600\nA=");
     ZevConfigFile config;
     ASSERT_TRUE(config.load("config.ini"));
     EXPECT_TRUE(config.set("HEIGHT", "768"));
     EXPECT_FALSE(config.set("Music", "1"));
     ASSERT_TRUE(config.save("out.ini"));
-    EXPECT_EQ(TempDir::read("out.ini"), "height=768\nWidth=800\n");
+    const char* expected = "; comment\nWidth=800\n[Screen]\nheight=768\n";
+    EXPECT_EQ(TempDir::read("out.ini"), expected);
+    ASSERT_TRUE(config.load("out.ini"));
+    ASSERT_TRUE(config.save("again.ini"));
+    EXPECT_EQ(TempDir::read("again.ini"), expected) << "the same from run to run";
 }
 
 // A key written twice keeps its last line's value, run after run: the file is written back

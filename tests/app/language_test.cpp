@@ -136,7 +136,7 @@ TEST_F(StartupTexts, WriteBackKeepsOnlyThePresentKeys) {
     Config.music = 0;
     Config.width = 1280;
     ASSERT_TRUE(writeSettings());
-    EXPECT_EQ(TempDir::read("config.ini"), "Lang=en\nwidth=1280\nSpeed=1\n");
+    EXPECT_EQ(TempDir::read("config.ini"), "Speed=1\nwidth=1280\nLang=en\n");
 }
 
 TEST_F(StartupTexts, ARefusedLanguageFileLeavesTheTextsAndLevelSetsAsTheyWere) {
@@ -156,6 +156,54 @@ TEST_F(StartupTexts, ARefusedLanguageFileLeavesTheTextsAndLevelSetsAsTheyWere) {
     EXPECT_EQ(LevelSets.count, 1);
     EXPECT_EQ(LevelSets.names[0].utf8(), "French");
     EXPECT_EQ(LevelSets.files[0].utf8(), "french.lvl");
+}
+
+// A value the options cannot give is brought to the nearest one they allow, with one line each
+// (DetailLetter=100000 exhausted memory at the theme load, Speed=1000 crawled).
+TEST_F(StartupTexts, SettingsOutsideWhatTheOptionsOfferAreBroughtIntoRange) {
+    TempDir::write("data/text_en.txt", utf16File(completeLanguage("")));
+    struct Case {
+        const char* line;
+        int Settings::*field;
+        int expected;
+        const char* message;
+    } cases[] = {
+        {"DetailLetter=100000", &Settings::detailLetter, 3, "config.ini: DetailLetter=100000 is outside 0..3; using 3\n"},
+        {"DetailLetter=-2", &Settings::detailLetter, 0, "config.ini: DetailLetter=-2 is outside 0..3; using 0\n"},
+        {"Speed=1000", &Settings::speed, 16, "config.ini: Speed=1000 is outside 1..16; using 16\n"},
+        {"Speed=0", &Settings::speed, 1, ""},  // below 1 has always meant 1
+        {"Difficulty=7", &Settings::difficulty, 2, "config.ini: Difficulty=7 is outside 0..2; using 2\n"},
+        {"Width=100000", &Settings::width, 1280, "config.ini: Width=100000 is outside 640..1280; using 1280\n"},
+        {"Height=12", &Settings::height, 480, "config.ini: Height=12 is outside 480..1024; using 480\n"},
+        {"Shadow=2", &Settings::shadow, 2, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir::write("config.ini", std::string(c.line) + "\nLang=en\n");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(readSettings()) << c.line;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.line;
+        EXPECT_EQ(Config.*(c.field), c.expected) << c.line;
+        EXPECT_EQ(SettingsCorrected, *c.message != 0) << c.line;
+    }
+}
+
+// A language that cannot be used falls back to English instead of ending every start, and the
+// working value goes back into config.ini.
+TEST_F(StartupTexts, AnUnusableLanguageFallsBackToEnglish) {
+    TempDir::write("data/text_en.txt", utf16File(completeLanguage("")));
+    TempDir::write("data/text_de.txt", utf16File("Game=Spiel\n"));  // incomplete
+    for (const char* lang : {"xx", "de"}) {
+        TempDir::write("config.ini", std::string("Lang=") + lang + "\nWidth=800\n");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(readSettings()) << lang;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("config.ini: Lang=") + lang + " cannot be used"), std::string::npos) << said;
+        EXPECT_EQ(Config.lang, "en");
+        EXPECT_EQ(gameText(TextGame).utf8(), "T0");
+        EXPECT_TRUE(SettingsCorrected);
+        ASSERT_TRUE(writeSettings());
+        EXPECT_EQ(TempDir::read("config.ini"), "Lang=en\nWidth=800\n");
+    }
 }
 
 TEST(LanguageTable, ARefusedFileLeavesTheTableAsItWas) {

@@ -7,6 +7,7 @@
 #include "app/base/settings.h"
 #include "app/screen_flow.h"
 #include "temp_dir.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -37,10 +38,19 @@ TEST(MenuOption, LevelSetReloadsOnlyWhenItChangesAndOnlyToASetThatLoads) {
     applyMenuOption(100);  // already the current set: nothing is loaded
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     // A set that cannot be loaded is not switched to: the running one stays in play.
+    ASSERT_TRUE(buildMenus());
+    chooseMenuValue(OptionsPage, 420, 101);  // the row the player stepped
     testing::internal::CaptureStderr();
     applyMenuOption(101);
     EXPECT_EQ(Config.langLevel, 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't load level file data/level/second.lvl\n");
+    // The row shows the set in play again, not the one that failed.
+    for (const MenuItem& item : OptionsPage.items)
+        if (item.id == 420) {
+            ASSERT_NE(item.choice(), nullptr);
+            EXPECT_EQ(item.choice()->id, 100);
+        }
+    freeMenus();
 }
 
 }  // namespace

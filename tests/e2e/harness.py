@@ -198,6 +198,11 @@ class GameRun:
         self.stdout = self._out.read()
         self.stderr = self._err.read()
 
+    def stderr_now(self):
+        """What the running game has written to standard error so far."""
+        with open(os.path.join(self.root, "stderr")) as f:
+            return f.read()
+
     def terminate(self):
         self.process.send_signal(signal.SIGTERM)
 

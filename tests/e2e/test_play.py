@@ -124,10 +124,15 @@ class Play(GameTestCase):
         self.assertTrue(run.exists("config.ini"))
 
     def test_level_set_too_short_for_a_game_is_refused_at_start(self):
+        # Refused, and the game starts on the first set that can be played instead.
         run = self.corridor_run(levels=5, start=False)
-        self.assertEqual(run.run_to_end(), 1)
-        self.assertEqual(run.stderr, "loadConfiguredLevelSet: data/level/english.lvl: 5 levels, a game needs 6\n")
-        self.assertEqual(run.log_lines()[-1], "Init Level")
+        run.start()
+        run.wait_for_start_up()
+        self.assertEqual(run.stderr_now(), "loadConfiguredLevelSet: data/level/english.lvl: 5 levels, a game needs 6\n"
+                         "config.ini: LangLevel=1 cannot be used; using level set 0 (French)\n")
+        self.assertIn("LangLevel=0", run.read("config.ini").splitlines())
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
 
     def test_idle_menu_plays_by_itself_until_a_key(self):
         run = self.game()

@@ -26,8 +26,8 @@ class NormalRun(GameTestCase):
         self.assertEqual(run.stderr, "")
         self.assertIn("Quorvane", run.stdout.splitlines()[0])
         self.assertNotIn("Mode Superviseur !", run.stdout)
-        # Written back newest key first: the shipped file comes back reversed.
-        self.assertEqual(run.read("config.ini").splitlines(), list(reversed(shipped)))
+        # Written back as it was read: same order, comment lines kept.
+        self.assertEqual(run.read("config.ini").splitlines(), shipped)
         self.assertTrue(run.exists("save") and run.exists("capture"))
 
     def test_a_hang_up_quits_in_order_and_leftovers_of_killed_writes_are_removed(self):
@@ -66,7 +66,7 @@ class NormalRun(GameTestCase):
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
         # Only the keys the file had are written; the lower-case name keeps its case.
-        self.assertEqual(run.read("config.ini"), "Lang=en\nSpeed=1\nHeight=600\nwidth=800\n")
+        self.assertEqual(run.read("config.ini"), "width=800\nHeight=600\nSpeed=1\nLang=en\n")
 
 
 class ArchivedData(GameTestCase):
@@ -149,14 +149,23 @@ class StartupErrors(GameTestCase):
                 self.assertTrue(run.stderr.startswith(expected), run.stderr)
                 self.assertEqual(run.log_lines(), HEADER)
                 # The orderly shutdown still wrote the settings back.
-                self.assertTrue(run.read("config.ini").startswith("Lang=en\n"))
+                self.assertIn("Lang=en", run.read("config.ini").splitlines())
 
-    def test_level_set_faults_stop_at_init_level(self):
+    def test_unusable_settings_fall_back_to_what_works_and_are_written_back(self):
+        """A level set that cannot be loaded, one that does not exist, a language without its file and a
+        value out of range no longer end every start: the game starts on what works, says so in one
+        line each, and config.ini takes the working values at once."""
         cases = [
             ("truncated file", "LangLevel=1\nLang=en\n", 100,
-             "loadLevelFile: data/level/english.lvl: level 0: file is truncated"),
-            ("missing file", "LangLevel=1\nLang=en\n", 0, "Couldn't load level file data/level/english.lvl\n"),
-            ("no such level set", "LangLevel=7\nLang=en\n", None, "Unknown language : 'en'\n"),
+             ["loadLevelFile: data/level/english.lvl: level 0: file is truncated",
+              "config.ini: LangLevel=1 cannot be used; using level set 0"]),
+            ("missing file", "LangLevel=1\nLang=en\n", 0,
+             ["Couldn't load level file data/level/english.lvl",
+              "config.ini: LangLevel=1 cannot be used; using level set 0"]),
+            ("no such level set, no such language", "LangLevel=99\nLang=xx\nDetailLetter=100000\n", None,
+             ["config.ini: DetailLetter=100000 is outside 0..3; using 3",
+              "config.ini: Lang=xx cannot be used",
+              "config.ini: LangLevel=99 names no level set; using level set 0"]),
         ]
         for name, config, keep, expected in cases:
             with self.subTest(name):
@@ -166,10 +175,27 @@ class StartupErrors(GameTestCase):
                     run.remove("data/level/english.lvl")
                 elif keep:
                     run.write("data/level/english.lvl", run.read("data/level/english.lvl", "rb")[:keep])
-                self.assertEqual(run.run_to_end(), 1)
-                self.assertTrue(run.stderr.startswith(expected), run.stderr)
-                self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
-                self.assertEqual(run.log_lines()[-1], "Init Level")
+                run.start()
+                run.wait_for_start_up()
+                said = run.stderr_now().splitlines()
+                self.assertEqual(len(said), len(expected), said)
+                for line, start in zip(said, expected):
+                    self.assertTrue(line.startswith(start), said)
+                written = run.read("config.ini").splitlines()
+                self.assertIn("LangLevel=0", written)
+                self.assertNotIn("Lang=xx", written)
+                self.assertNotIn("DetailLetter=100000", written)
+                run.terminate()
+                self.assertEqual(run.wait(), 0, run.stderr)
+
+    def test_no_usable_level_set_stops_at_init_level(self):
+        run = self.game()
+        run.write("config.ini", "LangLevel=1\nLang=en\n")
+        run.remove("data/level/english.lvl")
+        run.remove("data/level/french.lvl")
+        self.assertEqual(run.run_to_end(), 1)
+        self.assertEqual(run.log_lines()[-1], "Init Level")
+        self.assertIn("Couldn't load level file data/level/french.lvl", run.stderr)
 
     def test_damaged_score_file_gives_the_default_table(self):
         run = self.game()
@@ -182,12 +208,17 @@ class StartupErrors(GameTestCase):
         self.assertEqual(len(scores), 150)
         self.assertEqual(scores[:25], b"ZEV GAMES" + bytes(12) + (10000).to_bytes(4, "little"))
 
-    def test_video_mode_that_cannot_open_falls_back_to_640x480(self):
+    def test_a_screen_size_the_options_cannot_give_is_brought_into_range(self):
+        # Width=0 once made the video mode fail at every start; it is now bounded before it opens.
         run = self.game()
         run.write("config.ini", "Width=0\nHeight=768\nLang=en\n")
-        self.assertEqual(run.run_to_end(), 1)
-        self.assertEqual(run.stderr, "Couldn't initialize OpenGL\n")
-        self.assertEqual(run.read("config.ini"), "Lang=en\nHeight=480\nWidth=640\n")
+        run.start()
+        run.wait_for_start_up()
+        self.assertEqual(run.stderr_now(), "config.ini: Width=0 is outside 640..1280; using 640\n")
+        self.assertEqual(run.read("config.ini"), "Width=640\nHeight=768\nLang=en\n")
+        self.assertEqual(run.window_size(), (640, 768))
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
 
 
 if __name__ == "__main__":

@@ -133,6 +133,35 @@ TEST(VideoModeDisplay, ScreenshotIsUprightBmp) {
     }
 }
 
+// Shots of an earlier run (or of another copy) are not replaced: the next free number is taken,
+// and a shot that cannot be written leaves the number where it was.
+TEST(VideoModeDisplay, ScreenshotsTakeTheNextFreeNumber) {
+    REQUIRE_DISPLAY();
+    GLScreen* screen = testScreen();
+    std::string dir = scratchDirectory() + "/shots/";
+    ASSERT_EQ(0, system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()));
+    for (const char* earlier : {"ScreenShot00.bmp", "ScreenShot01.bmp", "ScreenShot03.bmp"}) {
+        FILE* f = fopen((dir + earlier).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("earlier", f);
+        fclose(f);
+    }
+    int counter = 0;
+    std::string written;
+    ASSERT_TRUE(saveNextScreenshot(*screen, dir, counter, written));
+    EXPECT_EQ(written, dir + "ScreenShot02.bmp");
+    EXPECT_EQ(counter, 3);
+    ASSERT_TRUE(saveNextScreenshot(*screen, dir, counter, written));
+    EXPECT_EQ(written, dir + "ScreenShot04.bmp");
+    SDL_Surface* earlier = SDL_LoadBMP((dir + "ScreenShot03.bmp").c_str());
+    EXPECT_EQ(earlier, nullptr) << "the earlier shot is still the earlier file";
+    if (earlier) SDL_FreeSurface(earlier);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveNextScreenshot(*screen, dir + "missing/", counter, written));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Couldn't write the screenshot"), std::string::npos);
+    EXPECT_EQ(counter, 5);
+}
+
 }  // namespace
 
 namespace {

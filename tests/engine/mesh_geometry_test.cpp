@@ -73,6 +73,30 @@ TEST(MeshGeometry, AdjacencyAndCreasesByPosition) {
     }
 }
 
+// A hostile model puts every corner on one position: each edge then meets every other triangle
+// and the search was quadratic (12 s for a 91 KB file). Past its budget it stops, says so and
+// leaves the remaining edges unjoined; a real mesh never gets near it.
+TEST(MeshGeometry, AdjacencyWorkIsBoundedWhenCornersPileUp) {
+    const uint32_t triangles = 4000;
+    Objet3D pile;
+    pile.allocate(triangles * 3, triangles);
+    std::snprintf(pile.name, sizeof pile.name, "pile");
+    for (uint32_t p = 0; p < triangles * 3; ++p) pile.points[p][0] = pile.points[p][1] = pile.points[p][2] = 0.5f;
+    for (uint32_t f = 0; f < triangles; ++f)
+        for (int k = 0; k < 3; ++k) pile.faces[f][k] = f * 3 + k;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(pile.computeAdjacency(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "computeAdjacency: pile: too many triangles share a corner; edges left unjoined\n");
+    EXPECT_EQ(pile.adjacency[triangles - 1][2], NoIndex) << "the last edges were not searched";
+
+    Objet3D real;
+    makeTestMesh(real, 2000);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(real.computeAdjacency(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an ordinary mesh is searched whole";
+}
+
 TEST(MeshGeometry, GridResultsEqualTheStraightforwardOnes) {
     for (int triangles : {2, 50, 800, 2000}) {
         Objet3D o;

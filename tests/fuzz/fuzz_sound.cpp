@@ -12,7 +12,7 @@ namespace fuzz {
 
 void startSound() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setErrorMode(false);  // the sound Part's load failures go to the reporter; they must not end the run
+    setErrorMode(false);  // the sound loader's failures go to the error reporter; they must not end the run
     if (!SDLMikMod_Init(44100, 4096, 4, 3)) {
         std::printf("fuzz: the sound binding does not start on the dummy driver\n");
         std::abort();

@@ -161,6 +161,17 @@ TEST_F(LevelFileTest, MissingFileAndUnwritableFileSayWhich) {
     EXPECT_EQ("Couldn't save level file /nonexistent/x.lvl\n", testing::internal::GetCapturedStderr());
 }
 
+// Writes `dir`data/level/six.lvl (a set that holds a game) and two.lvl (too short for one).
+void writeSixAndTwo(const std::string& dir) {
+    ASSERT_EQ(0, system(("mkdir -p " + dir + "data/level").c_str()));
+    std::vector<LevelRecord> six = twoLevels();
+    six.resize(6, six[0]);
+    useLevels(six);
+    ASSERT_TRUE(saveLevelFile((dir + "data/level/six.lvl").c_str()));
+    useLevels(twoLevels());
+    ASSERT_TRUE(saveLevelFile((dir + "data/level/two.lvl").c_str()));
+}
+
 // The configured slot names a file in data/level/; a set too short for a game, or a slot
 // that does not exist, leaves no level set loaded, and switching to such a slot keeps the
 // running one.
@@ -169,13 +180,7 @@ TEST_F(LevelFileTest, ConfiguredLevelSetComesFromDataLevelAndHoldsAGame) {
     LevelSets.files[1].assign(u"six.lvl");
     LevelSets.files[2].assign(u"two.lvl");
     std::string dir = testDirectory() + "cwd/";
-    ASSERT_EQ(0, system(("mkdir -p " + dir + "data/level").c_str()));
-    std::vector<LevelRecord> six = twoLevels();
-    six.resize(6, six[0]);
-    useLevels(six);
-    ASSERT_TRUE(saveLevelFile((dir + "data/level/six.lvl").c_str()));
-    useLevels(twoLevels());
-    ASSERT_TRUE(saveLevelFile((dir + "data/level/two.lvl").c_str()));
+    writeSixAndTwo(dir);
     clearLevelSet();
     char old[4096];
     ASSERT_NE(nullptr, getcwd(old, sizeof old));
@@ -202,6 +207,52 @@ TEST_F(LevelFileTest, ConfiguredLevelSetComesFromDataLevelAndHoldsAGame) {
     EXPECT_FALSE(loadConfiguredLevelSet());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(0u, LevelSet.count);
+    ASSERT_EQ(0, chdir(old));
+    LevelSets = LevelSetSlots();
+}
+
+// A LangLevel naming no set, or a set that cannot be used, must not end every start: the first
+// set that loads is used and becomes LangLevel, with one line.
+TEST_F(LevelFileTest, StartUpFallsBackToTheFirstLevelSetThatLoads) {
+    LevelSets.count = 3;
+    LevelSets.files[0].assign(u"two.lvl");
+    LevelSets.files[1].assign(u"six.lvl");
+    LevelSets.names[1].assign(u"Six");
+    LevelSets.files[2].assign(u"missing.lvl");
+    std::string dir = testDirectory() + "fallback/";
+    writeSixAndTwo(dir);
+    char old[4096];
+    ASSERT_NE(nullptr, getcwd(old, sizeof old));
+    ASSERT_EQ(0, chdir(dir.c_str()));
+    struct Case {
+        int configured, used;
+        const char* line;
+    } cases[] = {
+        {1, 1, ""},
+        {99, 1, "config.ini: LangLevel=99 names no level set; using level set 1 (Six)\n"},
+        {0, 1, "config.ini: LangLevel=0 cannot be used; using level set 1 (Six)\n"},
+        {2, 1, "config.ini: LangLevel=2 cannot be used; using level set 1 (Six)\n"},
+    };
+    for (const Case& c : cases) {
+        Config.langLevel = c.configured;
+        SettingsCorrected = false;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(loadUsableLevelSet()) << c.configured;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.used, Config.langLevel);
+        EXPECT_EQ(6u, LevelSet.count);
+        EXPECT_EQ(*c.line != 0, SettingsCorrected);
+        EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        if (!*c.line) {
+            EXPECT_EQ("", said);
+        }
+    }
+    LevelSets.files[1].assign(u"missing.lvl");
+    Config.langLevel = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadUsableLevelSet()) << "no set loads";
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, Config.langLevel);
     ASSERT_EQ(0, chdir(old));
     LevelSets = LevelSetSlots();
 }

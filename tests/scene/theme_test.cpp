@@ -110,7 +110,7 @@ TEST(ThemeCount, NumbersMustFollowEachOther) {
         int count;
     };
     const Case cases[] = {
-        {"none", {}, 3, true, 0},
+        {"none", {}, 3, false, 0},  // no board to play on: start-up stops, saying so
         {"one", {1}, 3, true, 1},
         {"one and two", {1, 2}, 3, true, 2},
         {"one and three", {1, 3}, 3, false, 2},
@@ -130,7 +130,8 @@ TEST(ThemeCount, NumbersMustFollowEachOther) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ThemeCount, c.count);
         EXPECT_EQ(err.find("Erreur, les themes doivent avoir des num\xe9ros qui se suivent !\n") != std::string::npos,
-                  !c.ok);
+                  !c.ok && c.count > 0);
+        EXPECT_EQ(err.find("No theme found: " + root + "theme1/theme.ini is missing\n") != std::string::npos, c.count == 0);
     }
 }
 

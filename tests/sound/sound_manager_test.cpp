@@ -268,7 +268,7 @@ TEST_F(MusicFader, ModulesAndSamplesLoadFromMemoryStreamsAndRejectDamagedOnes) {
 }
 
 // A WAV whose data chunk is shorter than its header says: the library returns a sample with the
-// handle -1, which crashed the mixer as soon as it played. It is refused with the Part's
+// handle -1, which crashed the mixer as soon as it played. It is refused with the loader's
 // message, the sample loaded before stays, and mixing goes on.
 TEST_F(MusicFader, AWaveShorterThanItsHeaderSaysIsRefusedAndTheOldSampleStays) {
     std::vector<char> wave = readFile("data/sfx/clic.wav");

@@ -33,17 +33,27 @@ bool ZevConfigFile::load(const char* path) {
         return false;
     }
     keys_.clear();
+    lines_.clear();
     std::string line;
     while (readConfigLine(f, line)) {
-        if (line.size() <= 2) continue;
+        bool shortLine = line.size() <= 2;
         while (!line.empty() && static_cast<unsigned char>(line.back()) < 33) line.pop_back();
         size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (shortLine) continue;
+        if (eq == std::string::npos) {
+            // Comments and section headers are no keys, but go back into the file where they stood.
+            lines_.push_back(Line{false, line});
+            continue;
+        }
         // A key written twice keeps one entry with the value of its last line, the value the
         // lookups have always seen; saving then writes it once, so it cannot change between runs.
         std::string name = line.substr(0, eq);
-        if (Key* known = find(name.c_str())) known->value = line.substr(eq + 1);
-        else keys_.pushFront(Key{name, line.substr(eq + 1)});
+        if (Key* known = find(name.c_str())) {
+            known->value = line.substr(eq + 1);
+        } else {
+            keys_.pushFront(Key{name, line.substr(eq + 1)});
+            lines_.push_back(Line{true, name});
+        }
     }
     std::fclose(f);
     fileName_ = path;
@@ -75,8 +85,12 @@ bool ZevConfigFile::save(const char* path) const {
     // Through a temporary file renamed into place: a write that fails part-way leaves the
     // old file whole.
     return writeFileReplacing(path, [this](FILE* f) {
-        for (const Key& key : keys_)
-            if (std::fprintf(f, "%s=%s\n", key.name.c_str(), key.value.c_str()) < 0) return false;
+        for (const Line& line : lines_) {
+            const Key* key = line.isKey ? find(line.text.c_str()) : nullptr;
+            int written = key ? std::fprintf(f, "%s=%s\n", key->name.c_str(), key->value.c_str())
+                              : std::fprintf(f, "%s\n", line.text.c_str());
+            if (written < 0) return false;
+        }
         return true;
     });
 }

@@ -1,6 +1,7 @@
 // ZevConfigFile: the key=value reader and writer of config.ini and theme.ini.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/base/zev_list.h"
 
@@ -22,9 +23,10 @@ public:
     bool get(const char* name, std::string& value) const;
     // Replaces the value of an existing key; false and nothing added when the key is absent.
     bool set(const char* name, const char* value);
-    // Writes every key as "name=value" in list order (newest first) to the plain `path`, through
-    // a temporary file renamed into place (writeFileReplacing): on failure the old file stays
-    // whole. False, with no message, when it cannot be written.
+    // Writes the file back as it was read -- its lines in their order, comment and section lines
+    // as they were, each key once (where it first stood) as "name=value" with its current value --
+    // to the plain `path`, through a temporary file renamed into place (writeFileReplacing): on
+    // failure the old file stays whole. False, with no message, when it cannot be written.
     bool save(const char* path) const;
 
     const std::string& fileName() const { return fileName_; }
@@ -33,6 +35,13 @@ public:
 private:
     Key* find(const char* name) const;
 
+    // One line of the file as read: a key (by name) or a line kept as it stood.
+    struct Line {
+        bool isKey;
+        std::string text;
+    };
+
     ZevList<Key> keys_;
+    std::vector<Line> lines_;
     std::string fileName_;
 };

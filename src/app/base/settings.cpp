@@ -20,8 +20,11 @@ FontStyle FontStyles[FontStyleCount];
 float LogoColours[3][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
 std::string GamePath = "./";
 std::string SupervisorCode;
+bool SettingsCorrected = false;
 
 namespace {
+
+const char* const DefaultLanguage = "en";
 
 // The access code used when game.ini does not set one.
 const char* const DefaultSupervisorCode = "QVRN-EDIT7";
@@ -50,14 +53,43 @@ const IntSetting WriteOrder[] = {
     {"Reflect", &Settings::reflect, 0}, {"Shadow", &Settings::shadow, 0},     {"Cartoon", &Settings::cartoon, 0},
     {"LangLevel", &Settings::langLevel, 0}, {"DetailLetter", &Settings::detailLetter, 0}};
 
+// The values the options can give each setting; a value outside is brought to the nearest one
+// the options allow (DetailLetter=100000 exhausted memory building the letters, Speed=1000 made a
+// one-cell slide take ten seconds).
+struct SettingRange {
+    const char* key;
+    int Settings::*field;
+    int low, high;
+};
+const SettingRange Ranges[] = {
+    {"Speed", &Settings::speed, 1, 16},       {"Difficulty", &Settings::difficulty, 0, 2},
+    {"Sound", &Settings::sound, 0, 1},        {"Music", &Settings::music, 0, 1},
+    {"Reflect", &Settings::reflect, 0, 1},    {"Shadow", &Settings::shadow, 0, 2},
+    {"Cartoon", &Settings::cartoon, 0, 1},    {"DetailLetter", &Settings::detailLetter, 0, 3},
+    {"Width", &Settings::width, 640, 1280},   {"Height", &Settings::height, 480, 1024}};
+
+// Brings every setting into what the options offer, one line for each that was not.
+void boundSettings() {
+    for (const SettingRange& r : Ranges) {
+        int& v = Config.*(r.field);
+        if (v >= r.low && v <= r.high) continue;
+        int used = v < r.low ? r.low : r.high;
+        std::fprintf(stderr, "config.ini: %s=%d is outside %d..%d; using %d\n", r.key, v, r.low, r.high, used);
+        v = used;
+        SettingsCorrected = true;
+    }
+}
+
 void readIntSettings() {
     std::string value;
     for (const IntSetting& s : ReadOrder)
         Config.*(s.field) = ConfigFile.get(s.key, value) ? std::atoi(value.c_str()) : s.fallback;
     Config.mipmapping = 1;
     if (Config.speed < 1) Config.speed = 1;
+    boundSettings();
     Config.lang = ConfigFile.get("Lang", value) ? value : "en";
 }
+
 
 // Copies every interface text and the level-set slots out of the table; false at the first
 // missing key. The texts are gathered aside and replace the running ones only when every key
@@ -83,6 +115,21 @@ bool copyLanguageTexts(const LanguageTable& table, const std::string& path) {
     for (int i = 0; i < TextCount; ++i) gameTextSlot(static_cast<TextId>(i)) = texts[i];
     LevelSets = sets;
     return true;
+}
+
+// Reads the language file of `lang` into the interface texts. `quiet`: a missing file prints
+// nothing (the caller falls back); a missing key always says which.
+bool readLanguage(const std::string& lang, bool quiet) {
+    std::string name = "data/text_" + lang + ".txt";
+    std::string resolved;
+    LanguageTable table;
+    if (!resolveFilePath(name.c_str(), resolved) || !loadLanguageTable(table, resolved.c_str())) {
+        if (!quiet) std::fprintf(stderr, "Langage File %s not found", name.c_str());
+        return false;
+    }
+    bool ok = copyLanguageTexts(table, name);
+    clearLanguageTable(table);
+    return ok;
 }
 
 std::string resolvedFontIni() {
@@ -191,18 +238,19 @@ void readLogoColours() {
 }
 
 bool readSettings() {
+    SettingsCorrected = false;
     if (!ConfigFile.load(settingsFilePath().c_str())) return false;
     readIntSettings();
-    std::string name = "data/text_" + Config.lang + ".txt";
-    std::string resolved;
-    LanguageTable table;
-    if (!resolveFilePath(name.c_str(), resolved) || !loadLanguageTable(table, resolved.c_str())) {
-        std::fprintf(stderr, "Langage File %s not found", name.c_str());
-        return false;
+    bool read = Config.lang != DefaultLanguage && readLanguage(Config.lang, true);
+    if (!read && Config.lang != DefaultLanguage) {
+        // A language that cannot be used must not lock the player out: English, written back.
+        std::fprintf(stderr, "config.ini: Lang=%s cannot be used (data/text_%s.txt missing or incomplete); using %s\n",
+                     Config.lang.c_str(), Config.lang.c_str(), DefaultLanguage);
+        Config.lang = DefaultLanguage;
+        ConfigFile.set("Lang", DefaultLanguage);
+        SettingsCorrected = true;
     }
-    bool ok = copyLanguageTexts(table, name);
-    clearLanguageTable(table);
-    if (!ok) return false;
+    if (!read && !readLanguage(Config.lang, false)) return false;
     readFontStyles();
     return true;
 }

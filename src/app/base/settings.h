@@ -54,6 +54,9 @@ extern float LogoColours[3][3];
 
 // The game directory (ends with '/'), where save/, capture/ and score.zev live.
 extern std::string GamePath;
+// Set by readSettings (and the level-set fallback at start-up) when a setting read had to be
+// replaced by one that works; start-up then writes config.ini back at once.
+extern bool SettingsCorrected;
 // The supervisor access code (first 10 characters count).
 extern std::string SupervisorCode;
 
