@@ -7,8 +7,8 @@ import time
 import unittest
 
 from harness import BUILD_DIR, GameTestCase
-from screen import (arrow_blue, big_message, centroid, clusters, golden, ivory, pixels_where, purple, same_text,
-                    sandstone, span, text_pixels)
+from screen import (arrow_blue, big_message, centroid, clusters, golden, ivory, main_menu_shown, pixels_where, purple,
+                    same_text, sandstone, span, text_pixels)
 
 LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
 
@@ -142,7 +142,9 @@ class Play(GameTestCase):
         run.wait_for_pixels(menu_ready)
         run.wait_for_pixels(board_shown, timeout=90)     # 600 idle ticks: AttractMode
         run.key("space")
-        run.wait_for_pixels(menu_ready, timeout=30)
+        # The main menu itself (its golden title over the rows), not only the purple backdrop,
+        # which the record screen shows too: leaving AttractMode shows no records.
+        run.wait_for_pixels(lambda *s: main_menu_shown(s), timeout=30)
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
 
