@@ -1,6 +1,8 @@
 // Saved games: ten numbered slot files holding the level being played and the live board.
 #include "game/saved_game.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -280,7 +282,15 @@ void readSlotHeaders(SlotInfo slots[SaveSlots]) {
     for (int i = 0; i < SaveSlots; ++i) {
         std::string error;
         slots[i] = SlotInfo();
-        if (!readSavedGame(slotFilePath(i), game, error)) continue;
+        if (!readSavedGame(slotFilePath(i), game, error)) {
+            // A file that is there but cannot be read as a game is not an empty slot.
+            if (access(slotFilePath(i).c_str(), F_OK) == 0) slots[i].problem = SlotDamagedFile;
+            continue;
+        }
+        if (static_cast<int>(game.langLevel) >= LevelSets.count) {
+            slots[i].problem = SlotOfUnknownSet;
+            continue;
+        }
         slots[i].slot = i;
         slots[i].level = static_cast<int>(game.level);
         slots[i].difficulty = static_cast<int>(game.difficulty);
@@ -289,6 +299,8 @@ void readSlotHeaders(SlotInfo slots[SaveSlots]) {
 }
 
 WideString slotLabelText(const SlotInfo& info) {
+    if (info.problem == SlotDamagedFile) return gameText(TextSlotDamaged);
+    if (info.problem == SlotOfUnknownSet) return gameText(TextSlotUnknownSet);
     if (info.slot < 0) return gameText(TextEmpty);
     std::u16string set;
     if (info.langLevel == 0) set = gameText(TextFrancais).str();

@@ -6,8 +6,11 @@
 
 const int SaveSlots = 10;
 
+enum SlotProblem { SlotFine, SlotDamagedFile, SlotOfUnknownSet };
+
 struct SlotInfo {
-    int slot = -1;  // the slot number, or -1 when the slot is empty or unreadable
+    int slot = -1;  // the slot number, or -1 when the slot cannot be loaded
+    int problem = SlotFine;  // why a slot file that exists cannot be loaded
     int level = 0;
     int difficulty = 0;
     int langLevel = 0;
@@ -34,8 +37,9 @@ bool loadAutoSlot();
 // True when the automatic slot exists and reads as a saved game.
 bool autoSlotReady();
 void removeAutoSlot();
-// Fills `slots` for slots 0..9; a slot whose file is missing or malformed shows as empty.
+// Fills `slots` for slots 0..9: a missing file is empty, a malformed one damaged, one of a level
+// set the language file does not name of an unknown set (none of these can be loaded).
 void readSlotHeaders(SlotInfo slots[SaveSlots]);
-// The label of a slot on the slot screens: "Level NN - <level set> : <difficulty>", or the
-// "Empty" text.
+// The label of a slot on the slot screens: "Level NN - <level set> : <difficulty>", the "Empty"
+// text, or the damaged / unknown-set text.
 WideString slotLabelText(const SlotInfo& info);

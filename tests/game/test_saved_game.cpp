@@ -125,6 +125,13 @@ TEST_F(SavedGameTest, SlotHeadersAndLabels) {
     EXPECT_EQ(1, slots[7].langLevel);
     EXPECT_EQ(u"Level  4 - Anglais : Normal", slotLabelText(slots[7]).str());
     EXPECT_EQ(u"Empty", slotLabelText(slots[0]).str());
+    gameTextSlot(TextSlotDamaged).assign(u"Damaged save");
+    gameTextSlot(TextSlotUnknownSet).assign(u"Save of an unknown level set");
+    SlotInfo damaged, unknown;
+    damaged.problem = SlotDamagedFile;
+    unknown.problem = SlotOfUnknownSet;
+    EXPECT_EQ(u"Damaged save", slotLabelText(damaged).str());
+    EXPECT_EQ(u"Save of an unknown level set", slotLabelText(unknown).str());
 }
 
 // Writes a slot file from a list of 32-bit header values and a body length.
@@ -171,8 +178,10 @@ TEST_F(SavedGameTest, MalformedSlotsAreRefusedAndChangeNothing) {
         EXPECT_EQ(6u, LevelSet.count) << c.name;
         SlotInfo slots[SaveSlots];
         readSlotHeaders(slots);
-        bool wellFormed = std::string(c.name) == "unknown level set";  // may exist in another language
-        EXPECT_EQ(wellFormed ? 4 : -1, slots[4].slot) << c.name;
+        // Shown for what it is, not as an empty slot (nor as "Level 1 - : Easy" for a set that is not there).
+        bool unknownSet = std::string(c.name) == "unknown level set";
+        EXPECT_EQ(-1, slots[4].slot) << c.name;
+        EXPECT_EQ(unknownSet ? SlotOfUnknownSet : SlotDamagedFile, slots[4].problem) << c.name;
     }
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadGame(9)) << "an empty slot cannot be loaded";
