@@ -53,14 +53,15 @@ void convolve(unsigned char* alpha, const int (&kernel)[N][N], int divisor) {
     }
 }
 
-// Clamped edges, GL_MODULATE, and mip-maps when the setting asks for them.
+// Clamped edges, GL_MODULATE, and mip-maps when the setting asks for them (read from the nearest
+// level, like the ground they lie on).
 void uploadLetterTexture(GLuint name, GLint internalFormat, GLenum format, const unsigned char* pixels) {
     glBindTexture(GL_TEXTURE_2D, name);
     GLint wrap = EdgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    GLint filter = Config.mipmapping ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+    GLint filter = Config.mipmapping ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnificationFilter(filter));
     GLint alignment;

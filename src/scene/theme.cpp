@@ -55,11 +55,28 @@ void releaseMaterial(Material*& m) {
     m = nullptr;
 }
 
+// The board's ground and walls fill much of every frame: their textures are read from the
+// nearest mip-map level instead of a blend of two, which costs half as much to draw and
+// cannot be told apart at the sizes the board is seen at.
+void useNearestMipLevel(GLTexture* t) {
+    if (!t || !t->mipmaps || t->minFilter != GL_LINEAR_MIPMAP_LINEAR) return;
+    t->minFilter = GL_LINEAR_MIPMAP_NEAREST;
+    if (t->glName == NoIndex) return;
+    glBindTexture(GL_TEXTURE_2D, t->glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->minFilter);
+}
+
+void useNearestMipLevel(Modele3D& model) {
+    for (Objet3D& o : model.objects)
+        if (o.material) useNearestMipLevel(o.material->texture);
+}
+
 bool loadWallPieces() {
     for (int code = 0; code < WallPieceCount; ++code) {
         Modele3D& piece = ThemeData.wallPieces[code];
         if (!loadModel(piece, WallPieceFiles[code])) return false;
         piece.transform(NoOffset, CellScale);
+        useNearestMipLevel(piece);
         buildModelList(piece);
     }
     return true;
@@ -87,6 +104,7 @@ bool loadGround() {
     if (!loadModel(ThemeData.ground, "sol.3do")) return false;
     ThemeData.groundMaterial = takeGroundMaterial(ThemeData.ground);
     ThemeData.groundTexture = ThemeData.groundMaterial ? ThemeData.groundMaterial->texture : nullptr;
+    useNearestMipLevel(ThemeData.ground);
     return true;
 }
 
@@ -97,7 +115,7 @@ void loadHaloAndBorder(const std::string& textures) {
     if (!border.loadFile((textures + "bordure.png").c_str())) return;
     border.wrapS = GL_REPEAT;
     border.wrapT = EdgeClampSupported ? GL_CLAMP_TO_EDGE : GL_CLAMP;
-    border.minFilter = border.magFilter = Config.mipmapping ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+    border.minFilter = border.magFilter = Config.mipmapping ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;  // as the ground
     border.mipmaps = Config.mipmapping;
     border.upload();
 }
