@@ -182,6 +182,7 @@ bool initApplication() {
     resetAppState();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (!readSettings()) return false;
+    setFrameLimit(Config.frameLimit);
     removeLeftoverWrites();
     readLogoColours();
     AppState.difficulty = Config.difficulty;

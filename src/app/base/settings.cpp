@@ -45,13 +45,21 @@ const IntSetting ReadOrder[] = {
     {"Sound", &Settings::sound, 1},         {"Music", &Settings::music, 1},
     {"Reflect", &Settings::reflect, 0},     {"Shadow", &Settings::shadow, 0},
     {"Cartoon", &Settings::cartoon, 0},     {"DetailLetter", &Settings::detailLetter, 2},
-    {"LangLevel", &Settings::langLevel, 0}};
+    {"LangLevel", &Settings::langLevel, 0}, {"FrameLimit", &Settings::frameLimit, 60}};
 // Writing order (LangLevel before DetailLetter).
 const IntSetting WriteOrder[] = {
     {"Width", &Settings::width, 0},     {"Height", &Settings::height, 0},     {"Speed", &Settings::speed, 0},
     {"Difficulty", &Settings::difficulty, 0}, {"Sound", &Settings::sound, 0}, {"Music", &Settings::music, 0},
     {"Reflect", &Settings::reflect, 0}, {"Shadow", &Settings::shadow, 0},     {"Cartoon", &Settings::cartoon, 0},
-    {"LangLevel", &Settings::langLevel, 0}, {"DetailLetter", &Settings::detailLetter, 0}};
+    {"LangLevel", &Settings::langLevel, 0}, {"DetailLetter", &Settings::detailLetter, 0},
+    {"FrameLimit", &Settings::frameLimit, 0}};
+
+// A cap below 15 frames per second would make the game unplayable, one above 1000 means
+// nothing; a negative one is no cap, like 0.
+int clampFrameLimit(int fps) {
+    if (fps <= 0) return 0;
+    return fps < 15 ? 15 : fps > 1000 ? 1000 : fps;
+}
 
 // The values the options can give each setting; a value outside is brought to the nearest one
 // the options allow (DetailLetter=100000 exhausted memory building the letters, Speed=1000 made a
@@ -87,6 +95,7 @@ void readIntSettings() {
     Config.mipmapping = 1;
     if (Config.speed < 1) Config.speed = 1;
     boundSettings();
+    Config.frameLimit = clampFrameLimit(Config.frameLimit);
     Config.lang = ConfigFile.get("Lang", value) ? value : "en";
 }
 

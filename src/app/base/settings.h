@@ -18,6 +18,7 @@ struct Settings {
     int detailLetter = 2;  // 0 minimum .. 3 high
     int langLevel = 0;     // level set slot
     int mipmapping = 1;    // no key: on at every start
+    int frameLimit = 60;   // frames per second at most, 0 for no cap
     std::string lang = "en";
 };
 extern Settings Config;
