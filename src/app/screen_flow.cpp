@@ -269,6 +269,7 @@ void applyMenuOption(int v) {
     if (v >= 31 && v <= 33) AppState.difficulty = Config.difficulty;
     if (v == 90 || v == 91) setMusicEnabled(Config.music);
     if (v == 92 || v == 93) setSoundEnabled(Config.sound);
+    if (v >= 240 && v <= 243) setFrameLimit(Config.frameLimit);
 }
 
 void handleMenuAction() {

@@ -66,6 +66,11 @@ void buildOptionsPage() {
     addOption(OptionsPage, 426, TextCartoon, {{220, TextON}, {221, TextOFF}});
     addOption(OptionsPage, 431, TextDetailLettre,
               {{230, TextDetailMin}, {231, TextDetailLow}, {232, TextDetailNormal}, {233, TextDetailHigh}});
+    MenuItem& frames = addItem(OptionsPage, 432, MenuOption, TextFrameLimit);
+    addChoice(frames, 240, WideString(u"30"));
+    addChoice(frames, 241, WideString(u"60"));
+    addChoice(frames, 242, WideString(u"120"));
+    addChoice(frames, 243, TextOFF);
     addOption(OptionsPage, 427, TextSpeed,
               {{80, TextVerySlow}, {81, TextSlow}, {82, TextMedium}, {83, TextFast}, {84, TextVeryFast}});
     addOption(OptionsPage, 428, TextSound, {{92, TextON}, {93, TextOFF}});
@@ -267,6 +272,9 @@ void showSettingsInMenus() {
     chooseMenuValue(p, 425, 210 + Config.shadow);
     chooseMenuValue(p, 426, Config.cartoon == 1 ? 220 : 221);
     chooseMenuValue(p, 431, 230 + Config.detailLetter);
+    const int frameLimits[4] = {30, 60, 120, 0};
+    for (int i = 0; i < 4; ++i)
+        if (Config.frameLimit == frameLimits[i]) chooseMenuValue(p, 432, 240 + i);
     chooseMenuValue(p, 428, Config.sound ? 92 : 93);
     chooseMenuValue(p, 429, Config.music ? 90 : 91);
 }

@@ -117,6 +117,21 @@ TEST_F(StartupTexts, ReadsSettingsTextsLevelSetsAndStyles) {
     EXPECT_EQ(FontStyles[FontGameBig].size, 8);
 }
 
+// The frame cap: 60 when the key is absent, none when 0 or negative, held within 15..1000.
+TEST_F(StartupTexts, FrameLimitKeyIsKeptWithinReason) {
+    TempDir::write("data/text_en.txt", utf16File(completeLanguage("")));
+    const struct {
+        const char* line;
+        int fps;
+    } cases[] = {{"", 60}, {"FrameLimit=0\n", 0}, {"FrameLimit=-5\n", 0}, {"FrameLimit=5\n", 15},
+                 {"FrameLimit=75\n", 75}, {"FrameLimit=100000\n", 1000}};
+    for (const auto& c : cases) {
+        TempDir::write("config.ini", std::string("Lang=en\n") + c.line);
+        ASSERT_TRUE(readSettings());
+        EXPECT_EQ(Config.frameLimit, c.fps) << c.line;
+    }
+}
+
 TEST_F(StartupTexts, MissingKeyStopsAtTheFirstOne) {
     TempDir::write("data/text_en.txt", utf16File("Game=Game\nOptions=Options\n"));
     testing::internal::CaptureStderr();

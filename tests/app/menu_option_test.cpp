@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/app_state.h"
+#include "app/base/frame_clock.h"
 #include "app/base/game_texts.h"
 #include "app/base/settings.h"
 #include "app/screen_flow.h"
@@ -25,6 +26,20 @@ TEST(MenuOption, ResolutionOnlyBecomesPending) {
     EXPECT_EQ(AppState.pendingWidth, 1280);
     EXPECT_EQ(AppState.pendingHeight, 1024);
     EXPECT_EQ(Config.width, 640);
+}
+
+// The frame cap chosen in the options takes effect at once, "Off" lifting it.
+TEST(MenuOption, FrameRateCapsTheClockAtOnce) {
+    Config = Settings{};
+    const struct {
+        int value, fps;
+    } cases[] = {{240, 30}, {242, 120}, {243, 0}, {241, 60}};
+    for (const auto& c : cases) {
+        applyMenuOption(c.value);
+        EXPECT_EQ(Config.frameLimit, c.fps) << c.value;
+        EXPECT_EQ(frameLimit(), c.fps) << c.value;
+    }
+    setFrameLimit(0);
 }
 
 TEST(MenuOption, LevelSetReloadsOnlyWhenItChangesAndOnlyToASetThatLoads) {

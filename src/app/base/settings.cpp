@@ -160,7 +160,9 @@ const OptionValue OptionValues[] = {
     {210, &Settings::shadow, 0}, {211, &Settings::shadow, 1}, {212, &Settings::shadow, 2},
     {220, &Settings::cartoon, 1}, {221, &Settings::cartoon, 0},
     {230, &Settings::detailLetter, 0}, {231, &Settings::detailLetter, 1}, {232, &Settings::detailLetter, 2},
-    {233, &Settings::detailLetter, 3}};
+    {233, &Settings::detailLetter, 3},
+    {240, &Settings::frameLimit, 30}, {241, &Settings::frameLimit, 60}, {242, &Settings::frameLimit, 120},
+    {243, &Settings::frameLimit, 0}};
 const int OptionValueCount = sizeof OptionValues / sizeof OptionValues[0];
 
 bool applyOptionValue(int v, int& pendingWidth, int& pendingHeight) {
