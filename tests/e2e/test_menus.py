@@ -62,10 +62,10 @@ class Menus(GameTestCase):
         run = self.menu()
         run.click(320, 264 + 36 + 18)           # the "Options" row
         run.wait_for_pixels(lambda *s: labels(s, TITLE) < 100, timeout=30)   # no title on Options
-        # Rows of the Options page start at 480 - 12 x 36 = 48; a click on an option steps it:
+        # Rows of the Options page start at 480 - 13 x 36 = 12; a click on an option steps it:
         # "Difficulty" from Easy to Normal, "Reflet" from OFF to ON (wrapping).
-        run.click(320, 48 + 36 + 18)
-        run.click(320, 48 + 3 * 36 + 18)
+        run.click(320, 12 + 36 + 18)
+        run.click(320, 12 + 3 * 36 + 18)
         run.xdotool("mousemove", "--window", run.window, 5, 5)
         run.key("Escape")
         run.wait_for_pixels(lambda *s: labels(s, TITLE) > 300, timeout=30)
