@@ -7,6 +7,7 @@
 // frame is printed too: on a shared machine those two hold better than frames per second.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <time.h>
@@ -155,6 +156,7 @@ void releaseScreenObjects() {
 bool startUp(Size first) {
     if (!initText() || SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) return false;
     if (!readSettings()) return false;
+    mkdir("save", 0755);  // a level's start keeps the game in progress there, as the game does
     Config.width = first.w, Config.height = first.h;
     if (!openVideo(first.w, first.h)) {
         std::fprintf(stderr, "quorvane-bench-frames: cannot open a %dx%d GL window\n", first.w, first.h);
@@ -166,7 +168,6 @@ bool startUp(Size first) {
     ReleaseTexts = releaseScreenObjects;
     RebuildTexts = reuploadSelectionTexture;
     AppState.difficulty = Config.difficulty = 0;
-    if (getenv("QV_MIP")) Config.mipmapping = atoi(getenv("QV_MIP"));
     AppState.gameRunning = 1, AppState.menuVisible = 0;
     return loadLevels() && initFreeType();
 }
