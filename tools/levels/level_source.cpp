@@ -11,23 +11,10 @@
 #include "app/base/app_state.h"
 #include "app/base/wide_string.h"
 #include "game/board_rules.h"
+#include "game/level_generator.h"
+#include "game/word_source.h"
 
 namespace {
-
-// Capital of a small letter (ASCII, Latin-1, oe ligature), or 0 when `c` is no small letter.
-char16_t capitalOf(char16_t c) {
-    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
-    if (c == 0x153) return 0x152;
-    return 0;
-}
-
-char16_t smallOf(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
-    if (c == 0x152) return 0x153;
-    return 0;
-}
 
 std::string lineError(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
@@ -44,18 +31,6 @@ std::vector<std::string> splitWords(const std::string& s) {
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
-}
-
-// Copies `level` onto the Board, re-tiles its walls and copies the pieces back.
-void retileLevel(LevelRecord& level) {
-    Board.width = level.width;
-    Board.height = level.height;
-    std::memset(Board.cells, 0, sizeof Board.cells);
-    for (uint32_t y = 0; y < level.height; ++y)
-        for (uint32_t x = 0; x < level.width; ++x) Board.cells[y][x] = level.cells[y][x];
-    retileWalls();
-    for (uint32_t y = 0; y < level.height; ++y)
-        for (uint32_t x = 0; x < level.width; ++x) level.cells[y][x] = Board.cells[y][x];
 }
 
 bool parseWordLine(const std::vector<std::string>& parts, LevelRecord& level, std::string& error) {
@@ -131,7 +106,7 @@ bool parseGridRows(const std::vector<std::u16string>& rows, LevelRecord& level, 
                 error = "grid row " + std::to_string(y) + " has a space or a character outside the letters";
                 return false;
             }
-            char16_t capital = capitalOf(c);
+            char16_t capital = capitalLetter(c);
             level.cells[y][x] = (c == u'#' || capital) ? 0 : c == u'.' ? 22 : 20;
             level.letters[y][x] = (c == u'#' || c == u'.') ? 0 : capital ? capital : c;
         }
@@ -147,7 +122,7 @@ std::vector<std::u16string> formatGridRows(const LevelRecord& level) {
         for (uint32_t x = 0; x < level.width; ++x) {
             uint8_t code = level.cells[y][x];
             uint16_t letter = level.letters[y][x];
-            if (code < 16) row.push_back(letter && smallOf(letter) ? smallOf(letter) : u'#');
+            if (code < 16) row.push_back(letter && smallLetter(letter) ? smallLetter(letter) : u'#');
             else if (code == 20 && letter) row.push_back(letter);
             else row.push_back(u'.');
         }
@@ -212,11 +187,13 @@ bool parseLevelSource(const std::string& text, LevelSetRecord& set, std::string&
     return true;
 }
 
-std::string formatLevelSource(const LevelSetRecord& set) {
+std::string formatLevelSource(const LevelSetRecord& set, const std::vector<std::string>& notes) {
     std::string out = "; Quorvane level source: " + std::to_string(set.count) + " levels\n";
     for (uint32_t i = 0; i < set.count; ++i) {
         const LevelRecord& level = set.levels[i];
-        out += "\n; level " + std::to_string(i) + ", " + std::to_string(level.width) + "x" + std::to_string(level.height) + "\nlevel\ncode ";
+        out += "\n; level " + std::to_string(i) + ", " + std::to_string(level.width) + "x" + std::to_string(level.height) + "\n";
+        if (i < notes.size()) out += notes[i];
+        out += "level\ncode ";
         for (char c : level.code) out.push_back(c >= 32 && c < 127 ? c : '?');
         out += "\ngrid\n";
         for (const std::u16string& row : formatGridRows(level)) out += utf16ToUtf8(row) + "\n";

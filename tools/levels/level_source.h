@@ -16,6 +16,7 @@ std::vector<std::u16string> formatGridRows(const LevelRecord& level);
 // Compiles a level source into `set`; false with `error` = "line N: what is wrong".
 bool parseLevelSource(const std::string& text, LevelSetRecord& set, std::string& error);
 // Prints `set` as a level source (with comments showing sizes and wall piece codes), so that
-// building the printout gives the same level file back.
-std::string formatLevelSource(const LevelSetRecord& set);
+// building the printout gives the same level file back. notes[i], comment lines each ending
+// in a line break, go before level i.
+std::string formatLevelSource(const LevelSetRecord& set, const std::vector<std::string>& notes = {});
 

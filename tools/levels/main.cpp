@@ -15,7 +15,9 @@
 #include "app/base/wide_string.h"
 #include "game/binary_io.h"
 #include "game/board_rules.h"
+#include "game/level_generator.h"
 #include "game/level_solver.h"
+#include "game/word_source.h"
 #include "level_source.h"
 
 namespace {
@@ -28,7 +30,9 @@ int usage() {
                  "       quorvane-levels play FILE [SEEDS] [normal|hard|easy]\n"
                  "       quorvane-levels difficulty FILE [SEEDS] [normal|hard|easy]\n"
                  "       quorvane-levels bench FILE [SEEDS] [normal|hard|easy]\n"
-                 "       quorvane-levels start FILE LEVEL [SEED] [normal|hard|easy]\n");
+                 "       quorvane-levels start FILE LEVEL [SEED] [normal|hard|easy]\n"
+                 "       quorvane-levels words WORDS DICTIONARY\n"
+                 "       quorvane-levels generate WORDS SEED OUT [SET.txt...]\n");
     return 2;
 }
 
@@ -212,6 +216,107 @@ int start(const char* path, int index, unsigned seed, int difficulty) {
     return 0;
 }
 
+bool readWordSource(const char* path, WordSource& source) {
+    std::string text, error;
+    if (!readText(path, text)) {
+        std::fprintf(stderr, "quorvane-levels: %s: cannot be read\n", path);
+        return false;
+    }
+    if (!parseWordSource(text, source, error)) {
+        std::fprintf(stderr, "quorvane-levels: %s: %s\n", path, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Checks a word source against a dictionary (one word per line), so a misspelled word fails.
+int checkWords(const char* path, const char* dictionary) {
+    WordSource source;
+    if (!readWordSource(path, source)) return 1;
+    std::vector<uint8_t> data;
+    if (!readWholeFile(dictionary, data, 64u << 20)) {
+        std::fprintf(stderr, "quorvane-levels: %s: cannot be read\n", dictionary);
+        return 1;
+    }
+    std::string error;
+    if (!checkWordsInDictionary(source, std::string(data.begin(), data.end()), error)) {
+        std::fprintf(stderr, "quorvane-levels: %s: %s\n", path, error.c_str());
+        return 1;
+    }
+    size_t words = 0;
+    for (const WordTheme& t : source.themes) words += t.words.size();
+    std::printf("%s: %zu words in %zu themes, all in %s\n", path, words, source.themes.size(), dictionary);
+    return 0;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The comment lines written before a generated level: its theme and the solver's figures.
+std::string levelNote(const GeneratedLevel& g) {
+    const LevelJudgement& j = g.judgement;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "; theme %s; moves Normal %d/%d/%d, Hard %d/%d/%d (fewest/median/most), %d letters on walls; "
+                  "score %.2f; %d layouts, %d measured\n",
+                  g.theme.c_str(), j.normal.minMoves, j.normal.medianMoves, j.normal.maxMoves, j.hard.minMoves,
+                  j.hard.medianMoves, j.hard.maxMoves, j.restingLetters, j.score, g.layouts, g.measured);
+    return line;
+}
+
+void printProgress(int index, const GeneratedLevel& g) {
+    std::printf("level %d: %s", index, levelNote(g).c_str() + 2);
+    std::fflush(stdout);
+}
+
+// Generates a level set from a word source and a seed into OUT, avoiding the codes (and,
+// where a theme allows, the words) of the given sets. The command is written at the top of
+// OUT, with file names only, so the set can be made again byte for byte.
+int generate(int argc, char** argv) {
+    WordSource source;
+    if (!readWordSource(argv[2], source)) return 1;
+    char* end;
+    unsigned long long seed = std::strtoull(argv[3], &end, 10);
+    if (*end || !argv[3][0]) return usage();
+    std::vector<std::string> codes;
+    std::vector<std::u16string> words;
+    std::string command = "quorvane-levels generate " + baseName(argv[2]) + " " + argv[3] + " " + baseName(argv[4]);
+    for (int i = 5; i < argc; ++i) {
+        std::string text, error;
+        static LevelSetRecord other;
+        if (!readText(argv[i], text) || !parseLevelSource(text, other, error)) {
+            std::fprintf(stderr, "quorvane-levels: %s: %s\n", argv[i], error.empty() ? "cannot be read" : error.c_str());
+            return 1;
+        }
+        for (const LevelRecord& level : other.levels) {
+            codes.emplace_back(level.code, LevelCodeLength);
+            for (uint32_t w = 0; w < level.wordCount; ++w)
+                words.emplace_back(reinterpret_cast<const char16_t*>(level.words[w].text), level.words[w].length);
+        }
+        command += " " + baseName(argv[i]);
+    }
+    static GeneratedSet generated;
+    std::string error;
+    GeneratorSettings settings;
+    settings.verbose = std::getenv("QV_GENERATE_VERBOSE") != nullptr;
+    if (!generateLevelSet(source, seed, codes, words, settings, generated, error, printProgress)) {
+        std::fprintf(stderr, "quorvane-levels: %s: %s\n", argv[2], error.c_str());
+        return 1;
+    }
+    std::vector<std::string> notes;
+    for (const GeneratedLevel& g : generated.levels) notes.push_back(levelNote(g));
+    std::string text = "; Quorvane level set made by the level generator; to change it, generate it again:\n;   " +
+                       command + "\n; (run in data/level). Moves are the solver's over seeded starts 1..3.\n" +
+                       formatLevelSource(generated.set, notes);
+    if (!writeWholeFile(argv[4], std::vector<uint8_t>(text.begin(), text.end()))) {
+        std::fprintf(stderr, "quorvane-levels: %s: cannot be written\n", argv[4]);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +325,8 @@ int main(int argc, char** argv) {
     if (command == "build" && argc == 4) return build(argv[2], argv[3]);
     if (command == "dump" && argc == 3) return dump(argv[2]);
     if (command == "check" && argc >= 3) return check(argc - 2, argv + 2);
+    if (command == "words" && argc == 4) return checkWords(argv[2], argv[3]);
+    if (command == "generate" && argc >= 5) return generate(argc, argv);
     if (command == "start" && argc >= 4 && argc <= 6) {
         int difficulty = argc == 6 ? parseDifficulty(argv[5]) : 1;
         int seed = argc >= 5 ? std::atoi(argv[4]) : 1;
