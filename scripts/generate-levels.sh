@@ -12,11 +12,14 @@ made="english.txt french.txt"
 run() {  # run SET WORDS SEED
   if [ $# -gt 0 ] && { [ -z "$wanted" ] || echo " $wanted " | grep -q " $1 "; }; then
     echo "== $1.txt"
-    "$tool" generate "$2" "$3" "$1.txt" $made
+    "$tool" generate "$2" "$3" "$1.txt" $made || { echo "$1.txt not made"; return 0; }
   fi
   made="$made $1.txt"
 }
 wanted="$*"
-for n in 2 3 4 5 6 7; do run english$n words_en.txt $n; done
-for n in 2 3 4 5 6 7; do run french$n words_fr.txt $n; done
-for n in 1 2; do run spanish$n words_es.txt $n; done
+run spanish1 words_es.txt 1
+for n in 2 3 4 5 6 7; do
+  run english$n words_en.txt $n
+  run french$n words_fr.txt $n
+  if [ $n = 2 ]; then run spanish2 words_es.txt 2; fi
+done

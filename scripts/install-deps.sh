@@ -4,6 +4,7 @@ set -eu
 packages="build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
 libfreetype-dev libmikmod-dev libminizip-dev zlib1g-dev libpng-dev libgl-dev libglu1-mesa-dev
 libx11-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3
+wamerican wfrench wspanish
 xvfb xdotool libgl1-mesa-dri x11-utils imagemagick sox clang libclang-rt-14-dev
 desktop-file-utils appstream dpkg-dev debhelper lintian"
 missing=""

@@ -9,6 +9,7 @@
 
 #include "app/base/app_state.h"
 #include "app/base/frame_clock.h"
+#include "app/base/logging.h"
 #include "app/base/settings.h"
 #include "app/shutdown.h"
 #include "app/video_change.h"
@@ -257,7 +258,16 @@ void startGame(int level, bool withMusic) {
     levelStartScreen();
 }
 
+// The interface language changes at once: texts, level-set names and the menus built again.
+void applyLanguageOption(int v) {
+    int i = v - FirstLanguageValue;
+    if (i < 0 || i >= InterfaceLanguageCount || Config.lang == InterfaceLanguages[i]) return;
+    if (switchLanguage(InterfaceLanguages[i])) logStartup(("Language " + Config.lang + "\n").c_str());
+    rebuildMenus();
+}
+
 void applyMenuOption(int v) {
+    if (v >= FirstLanguageValue && v < FirstLanguageValue + InterfaceLanguageCount) return applyLanguageOption(v);
     int previousSet = Config.langLevel;
     if (!applyOptionValue(v, AppState.pendingWidth, AppState.pendingHeight)) return;
     if (Config.langLevel != previousSet) {
@@ -307,6 +317,7 @@ void returnToMenu() {
     AppState.attractMode = 0;
     AppState.menuVisible = 1;
     if (afterGame && HighScoreScreen) HighScoreScreen();
+    if (afterGame) chooseNextSetAfterGame();
     AppState.editorTest = 0;
     AppState.cameraMode = 0;
     AppState.idleTime = 0;

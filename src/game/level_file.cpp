@@ -287,6 +287,35 @@ bool switchLevelSet(int slot) {
     return false;
 }
 
+namespace {
+
+// A level file name split into its stem and number: "english2.lvl" is ("english", 2), a name
+// without a number is number 1.
+void splitSetFile(const std::u16string& file, std::u16string& stem, int& number) {
+    std::u16string name = file;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, u".lvl") == 0) name.resize(name.size() - 4);
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9' && name.size() - digits < 3) --digits;
+    stem = name.substr(0, digits);
+    number = 0;
+    for (size_t i = digits; i < name.size(); ++i) number = number * 10 + (name[i] - u'0');
+    if (digits == name.size()) number = 1;
+}
+
+}  // namespace
+
+int nextLevelSetSlot(int slot) {
+    if (slot < 0 || slot >= LevelSets.count) return -1;
+    std::u16string stem, otherStem;
+    int number, other;
+    splitSetFile(LevelSets.files[slot].str(), stem, number);
+    for (int i = 0; i < LevelSets.count; ++i) {
+        splitSetFile(LevelSets.files[i].str(), otherStem, other);
+        if (i != slot && otherStem == stem && other == number + 1) return i;
+    }
+    return -1;
+}
+
 bool findLevelByCode(const char typed[LevelCodeLength], int& index) {
     for (uint32_t i = 0; i < LevelSet.count && i < 6; ++i)
         if (std::memcmp(typed, LevelSet.levels[i].code, LevelCodeLength) == 0) {

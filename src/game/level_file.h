@@ -82,6 +82,9 @@ std::string configuredLevelSetPath();
 // Makes slot `slot` the configured and loaded level set. When it cannot be loaded, the
 // running set and Config.langLevel stay as they were, and false.
 bool switchLevelSet(int slot);
+// The level set that follows set `slot` in its language: the slot whose file is the same name
+// numbered one higher ("english.lvl" or "english1.lvl" -> "english2.lvl"); -1 when none.
+int nextLevelSetSlot(int slot);
 // Finds typed[0..4] among the codes of levels 0..5 (exact bytes); sets `index`.
 bool findLevelByCode(const char typed[LevelCodeLength], int& index);
 // Position of `letter` in the LetterSet, or -1.

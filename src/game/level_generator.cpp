@@ -15,6 +15,7 @@
 
 const int GeneratedWordCounts[GameLevels] = {2, 2, 3, 3, 4, 5};
 const int MinimumPar[GameLevels] = {4, 6, 8, 10, 12, 14};
+const int MaximumPar[GameLevels] = {10, 14, 20, 26, 32, 40};
 
 namespace {
 
@@ -317,7 +318,7 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
     int count = GeneratedWordCounts[index];
     std::vector<size_t> themes = themeOrder(source, count, usedThemes, rng);
     if (themes.empty()) return false;
-    for (int tries = 0; tries < settings.layoutTries && report.measured < settings.measured; ++tries) {
+    for (int tries = 0; tries < settings.layoutTries && (report.measured < settings.measured || !found); ++tries) {
         const WordTheme& theme = source.themes[themes[static_cast<size_t>(tries) % std::min<size_t>(themes.size(), 3)]];
         Layout layout;
         if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), avoid, rng, layout)) continue;
@@ -389,6 +390,10 @@ CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimu
               std::to_string(minimumPar) + " for its place";
         return CandidateTooShort;
     }
+    if (judgement.normal.medianMoves > std::max(2 * minimumPar, MaximumPar[index])) {
+        why = "solved in " + std::to_string(judgement.normal.medianMoves) + " moves, too many for its place";
+        return CandidateTooLong;
+    }
     return CandidateKept;
 }
 
@@ -419,6 +424,7 @@ bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector
         int minimumPar = std::max(MinimumPar[index], previousMedian + 1);
         if (!findLevel(source, index, rng, avoid, themes, minimumPar, settings, work, best, report)) {
             error = "level " + std::to_string(index) + ": no candidate passed (" + std::to_string(report.layouts) + " layouts)";
+            out.set = work;  // the levels made so far, for a look at what went wrong
             return false;
         }
         work.levels[static_cast<size_t>(index)] = best.level;

@@ -26,16 +26,19 @@ struct LevelJudgement {
     double score = 0;
 };
 
-enum CandidateVerdict { CandidateKept, CandidateBroken, CandidateUnsolved, CandidateTooShort };
+enum CandidateVerdict { CandidateKept, CandidateBroken, CandidateUnsolved, CandidateTooShort, CandidateTooLong };
 
-// Words per level and the least median moves (Normal) a level must need at each place.
+// Words per level, and the least and most median moves (Normal) a level may need at each
+// place (the most grows with the least demanded, which rises with the level before).
 extern const int GeneratedWordCounts[GameLevels];
 extern const int MinimumPar[GameLevels];
+extern const int MaximumPar[GameLevels];
 
 // Judges level `index` of `set` as a candidate for place `index`: the play checks (sizes,
 // words, no accidental word, transforms, scramble), then the solver from seeds 1..seeds at
 // Normal and Hard. Broken when a check fails, Unsolved when a start is not solved at some
-// difficulty, TooShort when the median at Normal is below `minimumPar`; `why` says which.
+// difficulty, TooShort when the median at Normal is below `minimumPar`, TooLong when it is
+// above twice that and above MaximumPar of the place; `why` says which.
 // Uses the Board and LevelSet (LevelSet is left holding `set`).
 CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimumPar, const GeneratorSettings& settings,
                                 LevelJudgement& judgement, std::string& why);
@@ -48,7 +51,7 @@ struct GeneratedLevel {
     LevelJudgement judgement;
     int layouts = 0;   // layouts tried
     int measured = 0;  // candidates that went to the solver
-    int rejected[4] = {0, 0, 0, 0};  // per verdict
+    int rejected[5] = {0, 0, 0, 0, 0};  // per verdict
 };
 
 struct GeneratedSet {
@@ -60,7 +63,8 @@ struct GeneratedSet {
 // of one theme, crossing or side by side, on a walled grid that grows with them. Codes are
 // five capitals not in `usedCodes`; words in `usedWords` are taken only when a theme has too
 // few others. The same source, seed, used lists and settings give the same set. Calls
-// `progress` (if any) after each level. False with `error` when a level finds no candidate.
+// `progress` (if any) after each level. False with `error` when a level finds no candidate
+// (`out` then holds the levels made before it).
 bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector<std::string>& usedCodes,
                       const std::vector<std::u16string>& usedWords, const GeneratorSettings& settings,
                       GeneratedSet& out, std::string& error, void (*progress)(int level, const GeneratedLevel&) = nullptr);

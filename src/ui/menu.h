@@ -57,6 +57,9 @@ void createMenuTexts();
 void uploadMenuTexts();
 // Drops the rendered labels (their atlas), keeping the pages.
 void releaseMenuTexts();
+// Builds the pages again from the current language texts and level-set names, renders and
+// uploads their labels, and stays on the same page and row (after a change of language).
+void rebuildMenus();
 // Places the rows for a window `height` pixels high (the last row ends one row above the bottom).
 void layoutMenus(int height);
 // The Game page's first item while the automatic slot holds a game: "Continue".

@@ -25,6 +25,7 @@
 #include "scene/board_picking.h"
 #include "scene/board_scene.h"
 #include "sound/sound_manager.h"
+#include "ui/menu.h"
 #include "ui/modal_frame.h"
 #include "ui/overlay.h"
 
@@ -118,6 +119,24 @@ void drawBoardWithHud(int arrowsInactive, bool cull = true) {
 }
 
 // The blocks bounce in turn and the highlight walks along them.
+// The set the game-won screen announced, chosen once the game has gone back to the menu.
+int NextSetAfterGame = -1;
+
+// A language-file text with its first "%s" replaced by `name` and its first "%d" by
+// `number`; the text itself is never used as a printf format.
+std::string fillText(TextId id, const std::string& name, int number = 0) {
+    std::string text = gameText(id).utf8();
+    size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    at = text.find("%d", at == std::string::npos ? 0 : at + name.size());
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+std::string setName(int slot) {
+    return slot >= 0 && slot < LevelSets.count ? LevelSets.names[slot].utf8() : std::string();
+}
+
 // The level-won lines under the message: the moves against the par, and the hints taken.
 std::vector<int> addSummaryLines() {
     std::vector<int> lines;
@@ -134,8 +153,10 @@ std::vector<int> addSummaryLines() {
     return lines;
 }
 
-void celebrate(TextId message, int advanceEvery, bool attract) {
+void celebrate(TextId message, int advanceEvery, bool attract, const std::string& subline = "") {
     int text = addMessage(message);
+    int sub = subline.empty() ? -1 : addTextUTF8(Fonts.small, subline.c_str());
+    if (sub >= 0) uploadTexts(Fonts.small);
     std::vector<int> summary = attract ? std::vector<int>() : addSummaryLines();
     int savedWordList = AppState.showWordList;
     AppState.showWordList = 0;
@@ -163,6 +184,8 @@ void celebrate(TextId message, int advanceEvery, bool attract) {
         drawText(Fonts.big, text, 0, 0, screenWidth(), screenHeight(), 1, 1);
         for (size_t i = 0; i < summary.size(); ++i)
             drawText(Fonts.summary, summary[i], 0, 56 + 32 * static_cast<int>(i), screenWidth(), screenHeight(), 1, 1);
+        if (sub >= 0)
+            drawText(Fonts.small, sub, 0, 56 + 32 * static_cast<int>(summary.size()), screenWidth(), screenHeight(), 1, 1);
         end2D();
         SDL_GL_SwapBuffers();
     }
@@ -338,10 +361,11 @@ void levelStartScreen() {
                                    : nullptr;
     std::string codeLine = gameText(TextCode).utf8() + " ";
     if (level) codeLine.append(level->code, LevelCodeLength);
-    int code = -1, par = -1;
+    int code = -1, par = -1, set = -1;
     // The code and par lines share the HUD's font: made again with it whenever the par changes.
     auto makeLines = [&]() {
         rebuildPlayTexts();
+        set = addTextUTF8(Fonts.small, fillText(TextSetLevel, setName(Config.langLevel), AppState.levelIndex + 1).c_str());
         code = addTextUTF8(Fonts.small, codeLine.c_str());
         std::string parText = parLine();
         par = parText.empty() ? -1 : addTextUTF8(Fonts.small, parText.c_str());
@@ -362,8 +386,9 @@ void levelStartScreen() {
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);
         drawText(Fonts.big, start, 0, 0, screenWidth(), screenHeight(), 1, 1);
-        drawText(Fonts.small, code, 0, 32, screenWidth(), screenHeight(), 1, 1);
-        if (par >= 0) drawText(Fonts.small, par, 0, 64, screenWidth(), screenHeight(), 1, 1);
+        drawText(Fonts.small, set, 0, 32, screenWidth(), screenHeight(), 1, 1);
+        drawText(Fonts.small, code, 0, 64, screenWidth(), screenHeight(), 1, 1);
+        if (par >= 0) drawText(Fonts.small, par, 0, 96, screenWidth(), screenHeight(), 1, 1);
         if (AppState.levelFade > 0) {
             AppState.levelFade -= AppState.FrameStep;
             if (AppState.levelFade < 0) AppState.levelFade = 0;
@@ -389,9 +414,19 @@ void levelWonScreen() {
 }
 
 void gameWonScreen() {
-    celebrate(TextMessageGameWin, 5, false);
+    // The set that follows in the same language becomes the chosen one, so that the menu's
+    // Play goes on with it.
+    int next = nextLevelSetSlot(Config.langLevel);
+    celebrate(TextMessageGameWin, 5, false, next >= 0 ? fillText(TextNextSet, setName(next)) : "");
+    NextSetAfterGame = next;
     setMenuCamera();
     setMenuLight();
+}
+
+void chooseNextSetAfterGame() {
+    int next = NextSetAfterGame;
+    NextSetAfterGame = -1;
+    if (next >= 0 && switchLevelSet(next)) chooseMenuValue(OptionsPage, 420, 100 + next);
 }
 
 void attractCelebration() { celebrate(TextMessageLevelWin, 10, true); }

@@ -27,6 +27,9 @@ void drawDimmedBoard(float dimming);
 void levelStartScreen();
 void levelWonScreen();
 void gameWonScreen();
+// After a game won, makes the set gameWonScreen announced (the next of the same language) the
+// chosen level set, shown in the options; nothing when there was none.
+void chooseNextSetAfterGame();
 // The won-level celebration as AttractMode closes with it: slower highlight, a wider camera
 // swing, and an end by itself after 300 ticks.
 void attractCelebration();

@@ -149,6 +149,14 @@ std::string resolvedFontIni() {
 
 }  // namespace
 
+const char* const InterfaceLanguages[InterfaceLanguageCount] = {"en", "fr", "es"};
+
+int interfaceLanguageValue() {
+    for (int i = 0; i < InterfaceLanguageCount; ++i)
+        if (Config.lang == InterfaceLanguages[i]) return FirstLanguageValue + i;
+    return -1;
+}
+
 const OptionValue OptionValues[] = {
     {31, &Settings::difficulty, 0}, {32, &Settings::difficulty, 1}, {33, &Settings::difficulty, 2},
     {40, nullptr, 0}, {41, nullptr, 1}, {42, nullptr, 2}, {43, nullptr, 3},
@@ -266,6 +274,16 @@ bool readSettings() {
     return true;
 }
 
+bool switchLanguage(const std::string& lang) {
+    if (!readLanguage(lang, true)) {
+        std::fprintf(stderr, "switchLanguage: data/text_%s.txt missing or incomplete; the language stays %s\n", lang.c_str(),
+                     Config.lang.c_str());
+        return false;
+    }
+    Config.lang = lang;
+    return true;
+}
+
 bool loadLanguageTexts() { return readSettings(); }
 
 bool writeSettings() {
@@ -274,6 +292,9 @@ bool writeSettings() {
         std::snprintf(value, sizeof value, "%d", Config.*(s.field));
         ConfigFile.set(s.key, value);
     }
+    // The interface language chosen in the options is kept too (a file without the key
+    // keeps its default, as for every setting).
+    ConfigFile.set("Lang", Config.lang.c_str());
     if (ConfigFile.save(settingsFilePath().c_str())) return true;
     std::fprintf(stderr, "Couldn't save config.ini\n");
     return false;

@@ -38,6 +38,18 @@ extern const int OptionValueCount;
 // option value. Side effects on sound and level sets are the dispatcher's.
 bool applyOptionValue(int v, int& pendingWidth, int& pendingHeight);
 
+// The interface languages the options menu offers: option value 250 + i selects
+// InterfaceLanguages[i] (the language file "data/text_<code>.txt").
+const int InterfaceLanguageCount = 3;
+extern const char* const InterfaceLanguages[InterfaceLanguageCount];
+const int FirstLanguageValue = 250;
+// Option value of the configured interface language, or -1 when it is none of them.
+int interfaceLanguageValue();
+// Reads "data/text_<lang>.txt" and makes its texts and level-set names the running ones, with
+// `lang` as Config.lang. When the file is missing or lacks a key (one line says which), the
+// texts and Config.lang stay as they were, and false.
+bool switchLanguage(const std::string& lang);
+
 enum FontStyleId {
     FontGameBig, FontGameSmall, FontGameSmallNumber, FontGameSmallWordFound, FontCreditBig,
     FontCreditSmall, FontCopyright, FontMenuBig, FontMenuSmall, FontStyleCount
