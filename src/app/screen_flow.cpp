@@ -29,6 +29,7 @@
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
 #include "ui/level_editor_screen.h"
+#include "ui/level_summary.h"
 #include "ui/menu.h"
 #include "ui/menu_screens.h"
 #include "ui/overlay.h"
@@ -152,6 +153,7 @@ void drawAttractFrame() {
     drawPlayBoard(0);
     begin2D();
     drawHud();
+    drawDemoLine();
     drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
     SDL_GL_SwapBuffers();
@@ -204,13 +206,17 @@ void replayNextMove() {
 
 namespace {
 
-// What the screens hold on the GL side across a change of video mode: the style fonts' pages
-// come back by themselves (their pixels stay); the selection bar is uploaded again, the level
-// fade picture dropped, and the rows placed for the new height.
+// What the screens hold on the GL side across a change of video mode: the menu texts are
+// rendered again into the style fonts opened at the new size, the play screen's fonts open
+// at it when next needed; the selection bar is uploaded again, the level fade picture
+// dropped, and the rows placed for the new height.
 void releaseScreenTexts() { releaseLevelFade(); }
 
 void rebuildScreenTexts() {
     reuploadSelectionTexture();
+    createMenuTexts();
+    uploadMenuTexts();
+    closePlayFonts();
     layoutMenus(ScreenHeight2D);
 }
 
@@ -310,6 +316,7 @@ void returnToMenu() {
     bool afterGame = !AppState.attractMode && !AppState.editorTest;
     progressFlush();
     deletePlayTexts();
+    endWaitingTexts();
     unloadTheme();
     setMusicLooping(0);
     crossFadeMusic(0);

@@ -78,7 +78,10 @@ bool changeResolution(int width, int height) {
     if (!reopenVideo(width, height) || !loadMenuScene()) return changeFailed();
     ScreenWidth2D = Screen.width;
     ScreenHeight2D = Screen.height;
-    for (int i = 0; i < FontStyleCount; ++i) uploadTexts(styleFont(static_cast<FontStyleId>(i)));
+    // The interface grows with the screen: the style fonts open again at the new size, and the
+    // hook renders the menu texts into them anew.
+    closeStyleFonts();
+    if (!openStyleFonts()) return changeFailed();
     callHook(RebuildTexts);
     if (themeWasLoaded && !reloadTheme()) return changeFailed();
     return true;

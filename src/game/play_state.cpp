@@ -105,6 +105,8 @@ bool startLevel(int n) {
     Trail.selectedLetter = 0;
     if (!AppState.editorTest) selectBlock(0);
     AppState.moves = 0;
+    AppState.undos = 0;
+    AppState.playSeconds = 0;
     Board.AnimState = AnimIdle;
     Board.SlideTimer = 0;
     // The par is searched on this very start while the level-start screen shows.
@@ -156,6 +158,7 @@ void undoMove() {
             item.z = static_cast<float>(Board.destY);
         }
         AppState.moves += 10;
+        ++AppState.undos;
         playSample(SampleUndo);
         companionPositionChanged();
         Hooks.rebuildPlayTexts();

@@ -145,6 +145,9 @@ void applySavedGame(const SavedGame& game) {
     AppState.levelIndex = static_cast<int>(game.level);
     AppState.difficulty = Config.difficulty = static_cast<int>(game.difficulty);
     AppState.moves = static_cast<int>(game.moves);
+    // A save holds no undo count or time: a loaded level counts them from here.
+    AppState.undos = 0;
+    AppState.playSeconds = 0;
     Board.width = game.width;
     Board.height = game.height;
     Board.wordCount = game.wordCount;

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
+#include <algorithm>
+
 #include "app/base/app_state.h"
 #include "app/base/game_texts.h"
 #include "app/base/settings.h"
@@ -23,6 +25,11 @@ namespace {
 MenuItem ContinueItem;
 int LastHovered = -1;
 int PressedRow = -1;
+// After a page change the hover waits for the pointer to leave where it rested (RestX, RestY,
+// taken at the first look after the change).
+bool HoverWaits = false;
+bool RestKnown = false;
+int RestX = 0, RestY = 0;
 int CopyrightText = -1;
 int EditorHintText = -1;  // supervisor mode only: how to reach the level editor
 
@@ -85,8 +92,22 @@ void setOwners(MenuPage& page) {
 int rowAt(const MenuPage& page, int y) {
     int hit = -1;
     for (int i = 0; i < static_cast<int>(page.items.size()); ++i)
-        if (page.top + i * MenuLineStep <= y && y <= page.top + i * MenuLineStep + MenuLineStep) hit = i;
+        if (page.top + i * page.pitch <= y && y <= page.top + (i + 1) * page.pitch) hit = i;
     return hit;
+}
+
+// False while the pointer has not moved since the page changed.
+bool pointerMoved(int x, int y) {
+    if (!HoverWaits) return true;
+    if (!RestKnown) {
+        RestKnown = true;
+        RestX = x;
+        RestY = y;
+        return false;
+    }
+    if (x == RestX && y == RestY) return false;
+    HoverWaits = false;
+    return true;
 }
 
 void highlight(MenuPage& page, int index) {
@@ -149,17 +170,18 @@ int labelLength(const WideString& label) { return static_cast<int>(label.length(
 void drawItem(const MenuItem& item, int y, int W, int h) {
     GLFontTrueType& font = styleFont(FontMenuBig);
     int n = labelLength(item.label);
+    float charWidth = static_cast<float>(scaledPixels(MenuCharWidth)), margin = static_cast<float>(scaledPixels(12));
     if (item.kind == MenuOption) {
         if (item.highlighted) {
-            float x0 = (W / 2 - MenuCharWidth * n) / 2.0f;
-            drawSelection(x0 - 12, static_cast<float>(y), x0 + MenuCharWidth * n + 12, static_cast<float>(y + h));
+            float x0 = (W / 2 - charWidth * n) / 2.0f;
+            drawSelection(x0 - margin, static_cast<float>(y), x0 + charWidth * n + margin, static_cast<float>(y + h));
         }
         drawText(font, item.labelTexture, 0, y, W / 2, h, 1, 1);
         if (const MenuChoice* c = item.choice()) drawText(font, c->labelTexture, W / 2, y, W / 2, h, 1, 1);
         return;
     }
     if (item.highlighted)
-        drawSelection((W - MenuCharWidth * n) / 2.0f - 12, static_cast<float>(y), (W + MenuCharWidth * n) / 2.0f + 12,
+        drawSelection((W - charWidth * n) / 2.0f - margin, static_cast<float>(y), (W + charWidth * n) / 2.0f + margin,
                       static_cast<float>(y + h));
     drawText(font, item.labelTexture, 0, y, W, h, 1, 1);
 }
@@ -236,8 +258,13 @@ void rebuildMenus() {
 }
 
 void layoutMenus(int height) {
-    for (MenuPage* page : {&MainPage, &GamePage, &OptionsPage, &PausePage})
-        page->top = height - (static_cast<int>(page->items.size()) + 1) * MenuLineStep;
+    // The rows and the free row under the last one keep clear of a small top margin.
+    int room = height - scaledPixels(8);
+    for (MenuPage* page : {&MainPage, &GamePage, &OptionsPage, &PausePage}) {
+        int rows = static_cast<int>(page->items.size()) + 1;
+        page->pitch = std::min(scaledPixels(MenuLineStep), room / rows);
+        page->top = height - rows * page->pitch;
+    }
 }
 
 void showContinue(bool shown) {
@@ -247,7 +274,7 @@ void showContinue(bool shown) {
     if (shown) items.insert(items.begin(), ContinueItem);
     else items.erase(items.begin());
     setOwners(GamePage);
-    GamePage.top = ScreenHeight2D - (static_cast<int>(items.size()) + 1) * MenuLineStep;
+    layoutMenus(ScreenHeight2D);
     // The highlight pointed into the items as they were.
     highlight(GamePage, 0);
     LastHovered = PressedRow = -1;
@@ -257,6 +284,9 @@ void setMenuPage(MenuPage* page) {
     if (!page) return;
     CurrentPage = page;
     highlight(*page, 0);
+    LastHovered = -1;
+    HoverWaits = true;
+    RestKnown = false;
 }
 
 bool chooseMenuValue(MenuPage& page, int itemId, int valueId) {
@@ -304,8 +334,9 @@ const MenuChoice* previousMenuValue(MenuItem& item) {
     return &item.choices[item.choiceIndex];
 }
 
-int menuHover(int mouseY, int& itemId) {
+int menuHover(int mouseX, int mouseY, int& itemId) {
     itemId = -1;
+    if (!pointerMoved(mouseX, mouseY)) return MenuNone;
     int row = rowAt(*CurrentPage, mouseY);
     if (row < 0) return MenuNone;
     highlight(*CurrentPage, row);
@@ -317,11 +348,12 @@ int menuHover(int mouseY, int& itemId) {
 int menuEvent(const MenuEvent& event, int mouseY, int& itemId, int& valueId) {
     int row = rowAt(*CurrentPage, mouseY);
     switch (event.type) {
-    case 0: return keyReleased(event.key, row >= 0, itemId, valueId);
+    case 0: return keyReleased(event.key, row >= 0 && !HoverWaits, itemId, valueId);
     case 1:
         // A click that comes with its own pointer motion (a quick tap) arrives before any hover
         // saw the pointer on that row: the pressed row is the one to highlight and activate.
         if (row >= 0) {
+            HoverWaits = false;
             PressedRow = row;
             highlight(*CurrentPage, row);
         }
@@ -338,7 +370,7 @@ int pollMenu(int& itemId, int& valueId) {
     itemId = valueId = -1;
     int x, y;
     SDL_GetMouseState(&x, &y);
-    if (menuHover(y, itemId) == MenuMoved) return MenuMoved;
+    if (menuHover(x, y, itemId) == MenuMoved) return MenuMoved;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         MenuEvent event{-1, 0};
@@ -354,11 +386,13 @@ int pollMenu(int& itemId, int& valueId) {
 
 void drawMenu(float clock) {
     drawMenuScene(clock, CurrentPage == &MainPage || CurrentPage == &GamePage);
-    int W = ScreenWidth2D, H = ScreenHeight2D, h = fontLineHeight(styleFont(FontMenuBig));
+    int W = ScreenWidth2D, H = ScreenHeight2D, h = fontLineHeight(styleFont(FontMenuBig)), line = scaledPixels(24);
     begin2D();
-    drawText(styleFont(FontCopyright), CopyrightText, 0, H - 24, W, 24, 1, 1);
-    if (EditorHintText >= 0 && CurrentPage == &MainPage) drawText(styleFont(FontCopyright), EditorHintText, 0, 4, W, 24, 1, 1);
+    drawText(styleFont(FontCopyright), CopyrightText, 0, H - line, W, line, 1, 1);
+    if (EditorHintText >= 0 && CurrentPage == &MainPage)
+        drawText(styleFont(FontCopyright), EditorHintText, 0, scaledPixels(4), W, line, 1, 1);
+    // A row is drawn as tall as the font's line, never taller than its pitch.
     for (int i = 0; i < static_cast<int>(CurrentPage->items.size()); ++i)
-        drawItem(CurrentPage->items[i], CurrentPage->top + i * MenuLineStep, W, h);
+        drawItem(CurrentPage->items[i], CurrentPage->top + i * CurrentPage->pitch, W, std::min(h, CurrentPage->pitch));
     end2D();
 }

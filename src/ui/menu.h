@@ -40,6 +40,7 @@ struct MenuPage {
     MenuItem* current = nullptr;
     int currentIndex = -1;
     int top = 0;
+    int pitch = MenuLineStep;  // row pitch on this screen: scaled with it, tighter for long pages
     MenuPage* parent = nullptr;
 };
 
@@ -60,13 +61,15 @@ void releaseMenuTexts();
 // Builds the pages again from the current language texts and level-set names, renders and
 // uploads their labels, and stays on the same page and row (after a change of language).
 void rebuildMenus();
-// Places the rows for a window `height` pixels high (the last row ends one row above the bottom).
+// Places the rows for a window `height` pixels high (the last row ends one row above the
+// bottom): the pitch grows with the screen, and shrinks when a page has too many rows to fit.
 void layoutMenus(int height);
 // The Game page's first item while the automatic slot holds a game: "Continue".
 const int ContinueItemId = 16;
 // Shows or hides "Continue" on the Game page (its first item), the page laid out again.
 void showContinue(bool shown);
-// Makes `page` current with its first item highlighted; null is ignored.
+// Makes `page` current with its first item highlighted; null is ignored. The pointer, which
+// may rest where a row of the new page now is, highlights nothing until it moves.
 void setMenuPage(MenuPage* page);
 // Shows the value with that id on the Option item `itemId` of `page` (the last match wins;
 // an unknown id leaves it). Returns false when there is no such item.
@@ -81,7 +84,7 @@ const MenuChoice* previousMenuValue(MenuItem& item);
 int pollMenu(int& itemId, int& valueId);
 // The hover and event handling behind pollMenu, on a given pointer position and one event
 // (for the tests): the result, or MenuNone when the event gives none.
-int menuHover(int mouseY, int& itemId);
+int menuHover(int mouseX, int mouseY, int& itemId);
 struct MenuEvent {
     int type;    // 0 key release, 1 left button press, 2 left button release
     int key;     // SDL key number for key releases

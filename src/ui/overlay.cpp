@@ -15,6 +15,8 @@ namespace {
 const char* const SelectionPath = "data/gfx/2d/selection.png";
 GLTexture Selection;
 GLBitmap2D LevelFade;
+// How dark a panel under texts is.
+const float PanelOpacity = 0.7f;
 
 void texturedQuad(const GLTexture& texture, float x0, float y0, float x1, float y1) {
     if (texture.glName == 0xFFFFFFFF) return;
@@ -54,6 +56,21 @@ void releaseSelectionTexture() { Selection.reset(); }
 void reuploadSelectionTexture() { Selection.upload(); }
 
 void drawSelection(float x0, float y0, float x1, float y1) { texturedQuad(Selection, x0, y0, x1, y1); }
+
+void drawPanel(float x0, float y0, float x1, float y1) {
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0, 0, 0, PanelOpacity);
+    glBegin(GL_TRIANGLE_STRIP);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x0, y1);
+    glVertex2f(x1, y1);
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
 
 void drawPointer(int x, int y, int size) {
     float side = 4.0f * size;

@@ -26,8 +26,10 @@
 #include "scene/board_scene.h"
 #include "sound/sound_manager.h"
 #include "ui/menu.h"
+#include "ui/level_summary.h"
 #include "ui/modal_frame.h"
 #include "ui/overlay.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ const double StartScreenSearchMilliseconds = 6;
 
 // The HUD has fonts of its own, so that rebuilding its texts never touches another screen's.
 struct HudFonts {
-    GLFontTrueType small, number, found, big, info, summary;
+    GLFontTrueType small, number, found, big, info;
     bool open = false;
 } Fonts;
 
@@ -57,8 +59,7 @@ bool openFonts() {
                  applyFontStyle(Fonts.number, FontStyles[FontGameSmallNumber]) &&
                  applyFontStyle(Fonts.found, FontStyles[FontGameSmallWordFound]) &&
                  applyFontStyle(Fonts.big, FontStyles[FontGameBig]) &&
-                 applyFontStyle(Fonts.info, FontStyles[FontGameSmall]) &&
-                 applyFontStyle(Fonts.summary, FontStyles[FontGameSmall]);
+                 applyFontStyle(Fonts.info, FontStyles[FontGameSmall]);
     return Fonts.open;
 }
 
@@ -137,62 +138,100 @@ std::string setName(int slot) {
     return slot >= 0 && slot < LevelSets.count ? LevelSets.names[slot].utf8() : std::string();
 }
 
-// The level-won lines under the message: the moves against the par, and the hints taken.
-std::vector<int> addSummaryLines() {
-    std::vector<int> lines;
+// The solver's lines of the won level: the moves against the par, and the hints taken.
+void addCompanionSummary() {
     std::string par = parLine();
     if (!par.empty()) {
         int over = AppState.moves - AppState.levelPar;
         std::string verdict = over == 0 ? gameText(TextParAt).utf8()
                               : over > 0 ? gameTextFilled(TextParOver, over)
                                          : gameTextFilled(TextParBeaten, -over);
-        lines.push_back(addTextUTF8(Fonts.summary, (par + "  ·  " + verdict).c_str()));
+        addSummaryLine(WideString(utf8ToUtf16(par).c_str()), verdict);
     }
-    lines.push_back(addTextUTF8(Fonts.summary, gameTextFilled(TextHintsUsed, AppState.hintsUsed).c_str()));
-    uploadTexts(Fonts.summary);
-    return lines;
+    addSummaryLine(WideString(utf8ToUtf16(gameTextFilled(TextHintsUsed, AppState.hintsUsed)).c_str()), "");
+}
+
+// The won screen first holds the finished board still, framed as the level began, so that
+// the words can be read; then the blocks bounce in turn, the highlight walks along them and
+// the camera swings round. Ticks of each stage:
+const float SettleTicks = 40;   // from the player's view to the level's framing
+const float HoldTicks = 240;    // the board held still
+const float SwingTicks = 60;    // from the still board into the celebration
+
+float smoothStep(float x) {
+    x = x < 0 ? 0 : x > 1 ? 1 : x;
+    return x * x * (3 - 2 * x);
+}
+
+CameraPose blendPose(const CameraPose& a, const CameraPose& b, float k) {
+    float turn = std::remainder(b.yaw - a.yaw, 360.0f);  // the short way round
+    return {a.yaw + turn * k, a.pitch + (b.pitch - a.pitch) * k, a.distance + (b.distance - a.distance) * k};
+}
+
+// Where the camera is `elapsed` ticks into the screen, and how far the celebration has begun
+// (0 still, 1 in full swing) in `swing`.
+CameraPose celebrationPose(const CameraPose& from, float elapsed, float hold, bool attract, float& swing) {
+    CameraPose still = blendPose(from, LevelCamera, smoothStep(elapsed / SettleTicks));
+    if (hold <= 0) still = from;
+    float t = (elapsed - hold) * 0.2f;
+    swing = hold <= 0 ? 1.0f : smoothStep((elapsed - hold) / SwingTicks);
+    CameraPose spin = {-0.6f * t, -30, 0.4f * std::cos(t * Pi / 64) + (attract ? 1.4f : 1.2f)};
+    return blendPose(still, spin, swing);
+}
+
+// The message below the HUD's top line, the summary under it, the prompt at the bottom.
+void drawWonTexts(int text, float elapsed, bool withSummary) {
+    int top = scaledPixels(HudBoxHeight), height = fontLineHeight(Fonts.big);
+    drawText(Fonts.big, text, 0, top, screenWidth(), height, 1, 1);
+    if (!withSummary) return;
+    drawLevelSummary(top + height + scaledPixels(8));
+    drawWaitPrompt(elapsed);
 }
 
 void celebrate(TextId message, int advanceEvery, bool attract, const std::string& subline = "") {
     int text = addMessage(message);
-    int sub = subline.empty() ? -1 : addTextUTF8(Fonts.small, subline.c_str());
-    if (sub >= 0) uploadTexts(Fonts.small);
-    std::vector<int> summary = attract ? std::vector<int>() : addSummaryLines();
+    if (!attract) {
+        buildLevelSummary();
+        addCompanionSummary();
+        if (!subline.empty()) addSummaryLine(WideString(utf8ToUtf16(subline).c_str()), "");
+        buildWaitPrompt();
+    }
     int savedWordList = AppState.showWordList;
     AppState.showWordList = 0;
     View.showArrows = 0;
+    View.showSelection = 0;
     AppState.cameraMode = 0;
     AppState.camera = &PlayCamera;
-    float t = 0, u = 0, elapsed = 0;
+    const CameraPose from = PlayCamera;
+    const float hold = attract ? 0 : HoldTicks;
+    float u = 0, elapsed = 0, swing = 0;
     bool pressed = false;
     resetFrameClock();
     while (!releasedAnything(false, pressed) && !(attract && elapsed >= 300)) {
         modalFrameTick();
-        t += AppState.FrameStep * 0.2f;
         u += AppState.FrameStep;
         elapsed += AppState.FrameStep;
+        CameraPose pose = celebrationPose(from, elapsed, hold, attract, swing);
+        float t = (elapsed - hold) * 0.2f;
         int count = static_cast<int>(LetterList.size());
-        for (int i = 0; i < count; ++i) LetterList[i].y = 0.5f * std::cos((i + t) * Pi * 0.25f) + 0.3f;
-        if (u >= advanceEvery && count > 0) {
+        for (int i = 0; i < count; ++i) LetterList[i].y = swing * (0.5f * std::cos((i + t) * Pi * 0.25f) + 0.3f);
+        View.showSelection = swing > 0 ? 1 : 0;
+        if (u >= advanceEvery && count > 0 && swing > 0) {
             u = 0;
             AppState.selected = (AppState.selected + 1) % count;
             Trail.selectedLetter = AppState.selected;
         }
-        float distance = attract ? 0.4f * std::cos(t * Pi / 64) + 1.4f : 0.4f * std::cos(t * Pi / 64) + 1.2f;
-        setBoardCamera(-0.6f * t, -30, distance);
+        setBoardCamera(pose.yaw, pose.pitch, pose.distance);
         drawBoardWithHud(1);
-        drawText(Fonts.big, text, 0, 0, screenWidth(), screenHeight(), 1, 1);
-        for (size_t i = 0; i < summary.size(); ++i)
-            drawText(Fonts.summary, summary[i], 0, 56 + 32 * static_cast<int>(i), screenWidth(), screenHeight(), 1, 1);
-        if (sub >= 0)
-            drawText(Fonts.small, sub, 0, 56 + 32 * static_cast<int>(summary.size()), screenWidth(), screenHeight(), 1, 1);
+        drawWonTexts(text, elapsed, !attract);
         end2D();
         SDL_GL_SwapBuffers();
     }
     for (BoardItem& item : LetterList) item.y = 0;
-    clearTexts(Fonts.summary);
     endMessages();
+    endWaitingTexts();
     View.showArrows = 1;
+    View.showSelection = 1;
     AppState.showWordList = savedWordList;
 }
 
@@ -237,8 +276,9 @@ void rebuildPlayTexts() {
 }
 
 void closePlayFonts() {
+    closeWaitingFonts();
     if (!Fonts.open) return;
-    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big, &Fonts.info, &Fonts.summary}) releaseFont(*f);
+    for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big, &Fonts.info}) releaseFont(*f);
     Fonts.open = false;
 }
 
@@ -319,6 +359,7 @@ void playFrame() {
     AppState.hoverIndex = index;
     drawBoardWithHud(0, false);
     drawPointer(AppState.mouseX, AppState.mouseY, 8);
+    AppState.playSeconds += AppState.FrameStep / 60.0f;
     end2D();
     SDL_GL_SwapBuffers();
     if (AppState.mouseButtons && playCameraDrag(AppState.mouseButtons, AppState.mouseDX, AppState.mouseDY)) {
@@ -375,7 +416,8 @@ void levelStartScreen() {
     View.showSelection = View.showArrows = 0;
     AppState.cameraMode = 0;
     AppState.camera = &PlayCamera;
-    float t = 0;
+    buildWaitPrompt();
+    float t = 0, waited = 0;
     bool pressed = false;
     resetFrameClock();
     while (!releasedAnything(true, pressed)) {
@@ -383,12 +425,14 @@ void levelStartScreen() {
         stepCompanion(StartScreenSearchMilliseconds);
         if (companionChanged()) makeLines();
         t += AppState.FrameStep * 0.2f;
+        waited += AppState.FrameStep;
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);
         drawText(Fonts.big, start, 0, 0, screenWidth(), screenHeight(), 1, 1);
         drawText(Fonts.small, set, 0, 32, screenWidth(), screenHeight(), 1, 1);
         drawText(Fonts.small, code, 0, 64, screenWidth(), screenHeight(), 1, 1);
         if (par >= 0) drawText(Fonts.small, par, 0, 96, screenWidth(), screenHeight(), 1, 1);
+        drawWaitPrompt(waited);
         if (AppState.levelFade > 0) {
             AppState.levelFade -= AppState.FrameStep;
             if (AppState.levelFade < 0) AppState.levelFade = 0;
@@ -401,6 +445,7 @@ void levelStartScreen() {
         SDL_GetMouseState(&AppState.mouseX, &AppState.mouseY);
     }
     endMessages();
+    endWaitingTexts();
     rebuildPlayTexts();
     releaseLevelFade();
     AppState.levelFade = 0;

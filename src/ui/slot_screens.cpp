@@ -27,8 +27,7 @@ namespace {
 const int RowCount = SlotBackRow + 1;
 // How dark the board turns behind the list.
 const float BoardDimming = 0.55f;
-// The panel behind the title and the rows: its opacity, and its margin around the widest text.
-const float PanelOpacity = 0.7f;
+// The panel's margin around the widest text.
 const int PanelMargin = 32;
 
 int rowTop(int row, int height) { return static_cast<int>(0.2f * height) + row * SlotRowPitch; }
@@ -70,29 +69,20 @@ void drawBackdrop() {
 
 // A dark panel under the title and the rows, so that they read over the board's letters and
 // the HUD's word list, which lies where the title is.
-void drawPanel(const SlotTexts& t, int W, int H) {
+void drawSlotPanel(const SlotTexts& t, int W, int H) {
     int width = textWidth(t.big, t.title);
     for (int row = 0; row < RowCount; ++row)
         width = std::max(width, textWidth(row == SlotBackRow ? t.big : t.small, t.rows[row]));
     float x0 = (W - width) / 2.0f - PanelMargin, x1 = (W + width) / 2.0f + PanelMargin;
     float y0 = rowTop(0, H) / 2.0f - PanelMargin, y1 = static_cast<float>(rowTop(SlotBackRow, H) + SlotRowPitch + 8);
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0, 0, 0, PanelOpacity);
-    glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x0, y1);
-    glVertex2f(x1, y1);
-    glEnd();
-    glColor4f(1, 1, 1, 1);
-    glEnable(GL_TEXTURE_2D);
+    drawPanel(x0, y0, x1, y1);
 }
 
 void drawSlotFrame(SlotTexts& t, bool save, int highlighted) {
     int W = ScreenWidth2D, H = ScreenHeight2D;
     drawBackdrop();
     begin2D();
-    drawPanel(t, W, H);
+    drawSlotPanel(t, W, H);
     if (highlighted >= 0 && highlighted < RowCount) {
         // The bar spans the label with a margin on each side, as on the menu pages.
         int width = textWidth(highlighted == SlotBackRow ? t.big : t.small, t.rows[highlighted]);

@@ -1,9 +1,11 @@
 // Style fonts: one GLFontTrueType per font.ini section.
 #include "ui/style_fonts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/gl_font_truetype.h"
+#include "engine/gl_screen.h"
 
 namespace {
 GLFontTrueType StyleFonts[FontStyleCount];
@@ -12,7 +14,7 @@ GLFontTrueType StyleFonts[FontStyleCount];
 bool openStyleFonts() {
     for (int i = 0; i < FontStyleCount; ++i) {
         const FontStyle& style = FontStyles[i];
-        if (!applyFontStyle(StyleFonts[i], style)) {
+        if (!applyScaledStyle(StyleFonts[i], static_cast<FontStyleId>(i))) {
             std::fprintf(stderr, "openStyleFonts: %s: cannot open font file '%s' at size %d\n",
                          fontStyleSection(static_cast<FontStyleId>(i)), style.font.c_str(), style.size);
             return false;
@@ -26,3 +28,19 @@ void closeStyleFonts() {
 }
 
 GLFontTrueType& styleFont(FontStyleId id) { return StyleFonts[id]; }
+
+float interfaceScale() {
+    float scale = std::min(ScreenWidth2D / 640.0f, ScreenHeight2D / 480.0f);
+    return scale > 1.0f ? scale : 1.0f;
+}
+
+int scaledPixels(float pixels) { return static_cast<int>(pixels * interfaceScale() + 0.5f); }
+
+int applyScaledStyle(GLFontTrueType& font, FontStyleId id) {
+    FontStyle style = FontStyles[id];
+    if (id != FontGameBig) {
+        style.size = scaledPixels(static_cast<float>(style.size));
+        for (int& offset : style.shadowOffset) offset = scaledPixels(static_cast<float>(offset));
+    }
+    return applyFontStyle(font, style);
+}

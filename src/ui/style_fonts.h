@@ -11,3 +11,13 @@ bool openStyleFonts();
 void closeStyleFonts();
 // The font of a text style (valid between openStyleFonts and closeStyleFonts).
 GLFontTrueType& styleFont(FontStyleId id);
+
+// How much larger than at 640x480 the interface is laid out on the current screen: the
+// smaller of the two ratios, never below 1, so a large screen gets large menus and HUD
+// instead of a small corner of them.
+float interfaceScale();
+// A length of the 640x480 layout, in pixels of the current screen.
+int scaledPixels(float pixels);
+// Opens `font` with the style `id` at its size for the current screen (the big message style
+// keeps its size: its lines are fitted to the screen where they are made). 0 on failure.
+int applyScaledStyle(GLFontTrueType& font, FontStyleId id);

@@ -78,6 +78,9 @@ void countRelease() { ++ReleaseCalls; }
 void countRebuild() {
     ++RebuildCalls;
     RebuildWidth = ScreenWidth2D;  // the texts are laid out for the new size
+    // The style fonts open again at the new size: the text is rendered anew, as the menus do.
+    TextId = addText(styleFont(FontMenuBig), u"Options");
+    uploadTexts(styleFont(FontMenuBig));
 }
 
 class VideoChange : public testing::Test {
@@ -167,13 +170,15 @@ Pictures drawPictures() {
     return p;
 }
 
-void expectSamePictures(const Pictures& before, const Pictures& after) {
+// The text is the same at the same size, and larger on a larger screen.
+void expectSamePictures(const Pictures& before, const Pictures& after, bool sameSize) {
     EXPECT_GT(litCount(after.wall), 1000) << "the cross-shaped wall piece";
     EXPECT_GT(litCount(after.ground), 4000) << "the floor of the level";
     EXPECT_GT(litCount(after.text), 200) << "the text";
     EXPECT_LT(differing(before.wall, after.wall), 40);
     EXPECT_LT(differing(before.ground, after.ground), 40);
-    EXPECT_LT(differing(before.text, after.text), 10);
+    if (sameSize) EXPECT_LT(differing(before.text, after.text), 10);
+    else EXPECT_GT(litCount(after.text), litCount(before.text) * 5 / 4) << "the text grows with the screen";
 }
 
 // The menu backdrop fills most of the window, and the title changes a good part of it.
@@ -216,7 +221,7 @@ TEST_F(VideoChange, EveryObjectDrawsItsOwnPixelsAfterEachChange) {
         EXPECT_EQ(viewport[3], c.height);
         EXPECT_EQ(ThemeData.loaded, 1);
         expectMenuScene();
-        expectSamePictures(before, drawPictures());
+        expectSamePictures(before, drawPictures(), c.width == 640);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }

@@ -45,6 +45,8 @@ struct AppStateRecord {
 
     // Play state (the puzzle's play screen).
     int moves = 0;
+    int undos = 0;            // moves taken back in this level (shown when it is won)
+    float playSeconds = 0;    // time spent playing this level, menus and screens not counted
     int showWordList = 1;
     int selected = 0;
     int hoverKind = -1;

@@ -19,7 +19,9 @@
     X(MessageTrySolved) X(MessageGameSaved) X(MessageSaveFailed) X(MessageLoadFailed)              \
     X(MessageShotFailed) X(SlotDamaged) X(SlotUnknownSet)                                          \
     X(Hint) X(ParProven) X(ParBest) X(ParAt) X(ParOver) X(ParBeaten) X(HintsUsed) X(DeadEnd)        \
-    X(FrameLimit) X(InterfaceLanguage) X(NextSet) X(SetLevel) X(Ok) X(Copyright)                      \
+    X(FrameLimit) X(InterfaceLanguage) X(NextSet) X(SetLevel)                                     \
+    X(Undos) X(Time) X(PromptContinue) X(MessageDemo) X(MessageCodeUnknown)                       \
+    X(Ok) X(Copyright)                                                                            \
     X(Continue) X(Statistics) X(StatAttempts) X(StatSolves) X(StatBest) X(StatLast) X(StatPar)    \
     X(StatHints) X(StatTime)
 

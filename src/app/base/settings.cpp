@@ -41,7 +41,7 @@ struct IntSetting {
 // Reading order of the integer settings.
 const IntSetting ReadOrder[] = {
     {"Width", &Settings::width, 640},       {"Height", &Settings::height, 480},
-    {"Speed", &Settings::speed, 10},        {"Difficulty", &Settings::difficulty, 0},
+    {"Speed", &Settings::speed, 8},         {"Difficulty", &Settings::difficulty, 0},
     {"Sound", &Settings::sound, 1},         {"Music", &Settings::music, 1},
     {"Reflect", &Settings::reflect, 0},     {"Shadow", &Settings::shadow, 0},
     {"Cartoon", &Settings::cartoon, 0},     {"DetailLetter", &Settings::detailLetter, 2},

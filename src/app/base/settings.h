@@ -8,7 +8,7 @@
 struct Settings {
     int width = 640;
     int height = 480;
-    int speed = 10;        // ticks a sliding block takes per cell, at least 1
+    int speed = 8;         // ticks a sliding block takes per cell, at least 1
     int difficulty = 0;    // 0 Easy, 1 Normal, 2 Hard
     int sound = 1;
     int music = 1;
