@@ -229,6 +229,7 @@ void installPlayHooks() {
     hooks.selectThemeForLevel = themeForLevel;
     hooks.buildSceneLists = buildSceneLists;
     hooks.applyCamera = applyActiveCamera;
+    hooks.frameCamera = frameLevelCamera;
     hooks.rebuildPlayTexts = rebuildPlayTexts;
     hooks.prepareLevelFade = prepareLevelFade;
     hooks.levelStartScreen = levelStartScreen;

@@ -5,11 +5,12 @@ namespace {
 void noLevel(int) {}
 void nothing() {}
 void noOptions(int, int) {}
+void noPose(CameraPose&) {}
 
 PlayHooks defaults() {
     return PlayHooks{noLevel, nothing, nothing, nothing, nothing, nothing, nothing, nothing,
                      noLevel, nothing, nothing, noLevel, nothing, nothing, nothing, noOptions,
-                     nothing, nothing, nothing};
+                     nothing, nothing, nothing, noPose};
 }
 }  // namespace
 
@@ -36,4 +37,5 @@ void setPlayHooks(const PlayHooks& hooks) {
     Hooks.levelBegun = hooks.levelBegun ? hooks.levelBegun : d.levelBegun;
     Hooks.levelSolved = hooks.levelSolved ? hooks.levelSolved : d.levelSolved;
     Hooks.gameFinished = hooks.gameFinished ? hooks.gameFinished : d.gameFinished;
+    Hooks.frameCamera = hooks.frameCamera ? hooks.frameCamera : d.frameCamera;
 }

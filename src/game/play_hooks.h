@@ -1,6 +1,7 @@
 // The calls the play logic makes into the layers above it (themes, board scene, HUD,
 // modal screens, menus). The scene and ui layers fill them in; each defaults to doing nothing.
 #pragma once
+#include "app/base/app_state.h"
 
 struct PlayHooks {
     // Loads the theme of level n (theme (n / 4) modulo the theme count). A failed load ends
@@ -40,6 +41,9 @@ struct PlayHooks {
     void (*levelBegun)();
     void (*levelSolved)();
     void (*gameFinished)();
+    // Moves the level's orbit pose back as far as the board needs to fit the screen below the
+    // HUD during play (the editor's view is left as it is).
+    void (*frameCamera)(CameraPose& pose);
 };
 
 // The hooks in force; every member is always callable (unset ones do nothing).

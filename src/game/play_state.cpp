@@ -124,6 +124,7 @@ void rebuildBoardView() {
     Hooks.buildSceneLists();
     LevelCamera = PlayCameraDefault;
     LevelCamera.distance = 0.09f * static_cast<float>(std::max(Board.width, Board.height));
+    Hooks.frameCamera(LevelCamera);
     PlayCamera = LevelCamera;
     useOrbitCamera();
     Hooks.applyCamera();

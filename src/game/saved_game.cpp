@@ -167,6 +167,11 @@ void resumeLoadedGame() {
     Hooks.selectThemeForLevel(AppState.levelIndex);
     FreeCamera = FreeCameraDefault;
     AppState.pan[0] = AppState.pan[1] = AppState.pan[2] = 0;
+    // In play before the view is built: the camera frames the board for the play screen.
+    AppState.gameRunning = 1;
+    AppState.menuVisible = 0;
+    AppState.attractMode = 0;
+    AppState.editorTest = 0;
     rebuildBoardView();
     countFoundWords();
     // A game kept while its last slide was in flight holds the block where it lands: when that
@@ -177,10 +182,6 @@ void resumeLoadedGame() {
     AppState.selected = 0;
     selectBlock(0);
     AppState.showWordList = 1;
-    AppState.gameRunning = 1;
-    AppState.menuVisible = 0;
-    AppState.attractMode = 0;
-    AppState.editorTest = 0;
     Hooks.showLoadedOptions(AppState.difficulty, Config.langLevel);
     // The start is not saved: the par counts the moves made and the fewest from here.
     beginLevelCompanion(AppState.moves);

@@ -5,6 +5,7 @@
 
 #include "engine/gl_screen.h"
 #include "engine/picking.h"
+#include "app/base/app_state.h"
 #include "game/board.h"
 #include "scene/board_scene.h"
 #include "scene/letters.h"
@@ -14,6 +15,25 @@ namespace {
 
 const float S = 0.0625f;
 const float Raise = 0.3f;
+const float CellTop = 0.6f;  // the height of a block's cell as picked, in cells: its letter's top
+
+// The block whose cell box the ray enters first (-1 none), and that distance in `best`.
+int nearestCell(const float ray[6], float& best) {
+    int found = -1;
+    best = 10000;
+    for (size_t i = 0; i < LetterList.size(); ++i) {
+        const BoardItem& item = LetterList[i];
+        if (!item.visible) continue;
+        const float lo[3] = {(item.x - 0.5f) * S, 0, (item.z - 0.5f) * S};
+        const float hi[3] = {(item.x + 0.5f) * S, CellTop * S, (item.z + 0.5f) * S};
+        float t;
+        if (rayHitsBox(ray, lo, hi, t) && t < best) {
+            best = t;
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
 
 bool inView(const BoardItem& item, float half, float yLow, float yHigh) {
     const float lo[3] = {(item.x - half) * S, yLow * S, (item.z - half) * S};
@@ -93,6 +113,15 @@ int pickBoard(int mouseX, int mouseY, int& kind, int& index) {
         }
     }
     glPopMatrix();
+    // No shape under the pointer, or an arrow seen through another block's cell: the cell.
+    float cellDistance;
+    int cell = nearestCell(ray, cellDistance);
+    bool throughCell = found && kind == 0 && cellDistance < best && cell != AppState.selected;
+    if (cell >= 0 && (!found || throughCell)) {
+        found = 1;
+        kind = 1;
+        index = cell;
+    }
     return found;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/menu.h"
 #include "ui/modal_frame.h"
 #include "ui/overlay.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void drawCredits(const std::vector<CreditLine>& lines, GLFontTrueType& big, GLFo
     float y = top;
     for (const CreditLine& line : lines) {
         GLFontTrueType& font = line.heading ? big : small;
-        int height = line.gap ? GapLine : fontLineHeight(font);
+        int height = line.gap ? scaledPixels(GapLine) : fontLineHeight(font);
         if (!line.gap && y < H && y + height > 0) {
             float alpha = fadeAt(y, height, H);
             font.alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
@@ -120,13 +121,13 @@ bool typeCodeLetter(char code[5], int& cell, int unicode) {
 
 void creditsScreen() {
     GLFontTrueType big, small;
-    applyFontStyle(big, FontStyles[FontCreditBig]);
-    applyFontStyle(small, FontStyles[FontCreditSmall]);
+    applyScaledStyle(big, FontCreditBig);
+    applyScaledStyle(small, FontCreditSmall);
     std::vector<CreditLine> lines = readCredits(big, small);
     uploadTexts(big);
     uploadTexts(small);
     int total = 0;
-    for (const CreditLine& line : lines) total += line.gap ? GapLine : fontLineHeight(line.heading ? big : small);
+    for (const CreditLine& line : lines) total += line.gap ? scaledPixels(GapLine) : fontLineHeight(line.heading ? big : small);
     float top = static_cast<float>(Config.height + 16);
     bool pressed = false;
     resetFrameClock();
@@ -151,18 +152,65 @@ void creditsScreen() {
     releaseFont(small);
 }
 
-int codeEntryScreen() {
-    GLFontTrueType big, small;
-    applyFontStyle(big, FontStyles[FontMenuBig]);
-    applyFontStyle(small, FontStyles[FontMenuSmall]);
-    int message = addText(small, gameText(TextMessageCode));
+namespace {
+
+struct CodeTexts {
+    GLFontTrueType big, small, warning;
+    int message = -1, unknown = -1;
     int letters[26];
+};
+
+void buildCodeTexts(CodeTexts& t) {
+    applyScaledStyle(t.big, FontMenuBig);
+    applyScaledStyle(t.small, FontMenuSmall);
+    applyScaledStyle(t.warning, FontMenuSmall);
+    // The refusal reads in a warm red, apart from the blue of the instruction.
+    const float top[3] = {1.0f, 0.72f, 0.62f}, bottom[3] = {0.95f, 0.38f, 0.3f};
+    for (int i = 0; i < 3; ++i) {
+        t.warning.topColour[i] = top[i];
+        t.warning.bottomColour[i] = bottom[i];
+    }
+    t.message = addText(t.small, gameText(TextMessageCode));
     for (int k = 0; k < 26; ++k) {
         char16_t text[2] = {static_cast<char16_t>(u'A' + k), 0};
-        letters[k] = addText(big, text);
+        t.letters[k] = addText(t.big, text);
     }
-    uploadTexts(big);
-    uploadTexts(small);
+    uploadTexts(t.big);
+    uploadTexts(t.small);
+}
+
+// "No level has the code ABCDE": the language's line with the typed code in place of its %s.
+void showUnknownCode(CodeTexts& t, const char code[5]) {
+    std::u16string line = gameText(TextMessageCodeUnknown).str(), typed(code, code + 5);
+    size_t at = line.find(u"%s");
+    if (at != std::u16string::npos) line.replace(at, 2, typed);
+    else line += u" " + typed;
+    clearTexts(t.warning);
+    t.unknown = addText(t.warning, line.c_str());
+    uploadTexts(t.warning);
+}
+
+void drawCodeFrame(CodeTexts& t, const char code[5], int cell) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setMenuCamera();
+    drawMenuScene(AppState.animClock, false);
+    int W = ScreenWidth2D, H = ScreenHeight2D, w = fontLineHeight(t.big), box = scaledPixels(24);
+    begin2D();
+    drawText(t.small, t.message, 0, 0, W, H - scaledPixels(64), 1, 1);
+    float left = (W - 5.0f * w) / 2;
+    drawSelection(left + cell * w - w / 2.0f, H / 2.0f - w / 2.0f - w, left + (cell + 1) * w + w / 2.0f,
+                  H / 2.0f + w / 2.0f + 2 * w);
+    for (int i = 0; i < 5; ++i) drawText(t.big, t.letters[code[i] - 'A'], static_cast<int>(left) + i * w, H / 2, box, box, 1, 1);
+    if (t.unknown >= 0) drawText(t.warning, t.unknown, 0, H / 2 + 3 * w, W, w, 1, 1);
+    end2D();
+    SDL_GL_SwapBuffers();
+}
+
+}  // namespace
+
+int codeEntryScreen() {
+    CodeTexts t;
+    buildCodeTexts(t);
     char code[5] = {'A', 'A', 'A', 'A', 'A'};
     int cell = 0, result = -1;
     bool done = false;
@@ -171,7 +219,8 @@ int codeEntryScreen() {
     while (!done && !AppState.quitRequested) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_KEYDOWN) typeCodeLetter(code, cell, e.key.keysym.unicode);
+            // Typing again takes the refusal of the last code away.
+            if (e.type == SDL_KEYDOWN && typeCodeLetter(code, cell, e.key.keysym.unicode)) t.unknown = -1;
             if (e.type != SDL_KEYUP) continue;
             SDLKey key = e.key.keysym.sym;
             if ((key == SDLK_BACKSPACE || key == SDLK_LEFT) && cell > 0) --cell;
@@ -179,27 +228,16 @@ int codeEntryScreen() {
             if (key == SDLK_ESCAPE) done = true;
             if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                 result = findCodeInLevelSets(code);
-                done = true;
+                // A code no level has is said so here, and the player may try another.
+                if (result < 0) showUnknownCode(t, code);
+                done = result >= 0;
             }
         }
         modalFrameTick();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        setMenuCamera();
-        drawMenuScene(AppState.animClock, false);
-        int W = ScreenWidth2D, H = ScreenHeight2D, w = fontLineHeight(big);
-        begin2D();
-        drawText(small, message, 0, 0, W, H - 64, 1, 1);
-        float left = (W - 5.0f * w) / 2;
-        drawSelection(left + cell * w - w / 2.0f, H / 2.0f - w / 2.0f - w, left + (cell + 1) * w + w / 2.0f,
-                      H / 2.0f + w / 2.0f + 2 * w);
-        for (int i = 0; i < 5; ++i)
-            drawText(big, letters[code[i] - 'A'], static_cast<int>(left) + i * w, H / 2, 24, 24, 1, 1);
-        end2D();
-        SDL_GL_SwapBuffers();
+        drawCodeFrame(t, code, cell);
     }
     SDL_EnableUNICODE(0);
     chooseMenuValue(OptionsPage, 420, Config.langLevel + 100);
-    releaseFont(big);
-    releaseFont(small);
+    for (GLFontTrueType* font : {&t.big, &t.small, &t.warning}) releaseFont(*font);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,6 +39,7 @@ const int MaxWordTexts = 16;
 const int HudBoxHeight = 64;
 // The share of a level-start frame the par search may take: the player is only reading.
 const double StartScreenSearchMilliseconds = 6;
+const int HudLine = 24;
 
 // The HUD has fonts of its own, so that rebuilding its texts never touches another screen's.
 struct HudFonts {
@@ -55,11 +57,9 @@ struct HudTexts {
 
 bool openFonts() {
     if (Fonts.open) return true;
-    Fonts.open = applyFontStyle(Fonts.small, FontStyles[FontGameSmall]) &&
-                 applyFontStyle(Fonts.number, FontStyles[FontGameSmallNumber]) &&
-                 applyFontStyle(Fonts.found, FontStyles[FontGameSmallWordFound]) &&
-                 applyFontStyle(Fonts.big, FontStyles[FontGameBig]) &&
-                 applyFontStyle(Fonts.info, FontStyles[FontGameSmall]);
+    Fonts.open = applyScaledStyle(Fonts.small, FontGameSmall) && applyScaledStyle(Fonts.number, FontGameSmallNumber) &&
+                 applyScaledStyle(Fonts.found, FontGameSmallWordFound) && applyScaledStyle(Fonts.big, FontGameBig) &&
+                 applyScaledStyle(Fonts.info, FontGameSmall);
     return Fonts.open;
 }
 
@@ -170,8 +170,9 @@ CameraPose blendPose(const CameraPose& a, const CameraPose& b, float k) {
 
 // Where the camera is `elapsed` ticks into the screen, and how far the celebration has begun
 // (0 still, 1 in full swing) in `swing`.
-CameraPose celebrationPose(const CameraPose& from, float elapsed, float hold, bool attract, float& swing) {
-    CameraPose still = blendPose(from, LevelCamera, smoothStep(elapsed / SettleTicks));
+CameraPose celebrationPose(const CameraPose& from, const CameraPose& held, float elapsed, float hold, bool attract,
+                           float& swing) {
+    CameraPose still = blendPose(from, held, smoothStep(elapsed / SettleTicks));
     if (hold <= 0) still = from;
     float t = (elapsed - hold) * 0.2f;
     swing = hold <= 0 ? 1.0f : smoothStep((elapsed - hold) / SwingTicks);
@@ -180,12 +181,22 @@ CameraPose celebrationPose(const CameraPose& from, float elapsed, float hold, bo
 }
 
 // The message below the HUD's top line, the summary under it, the prompt at the bottom.
+int summaryTop() { return scaledPixels(HudBoxHeight) + fontLineHeight(Fonts.big) + scaledPixels(8); }
+
 void drawWonTexts(int text, float elapsed, bool withSummary) {
-    int top = scaledPixels(HudBoxHeight), height = fontLineHeight(Fonts.big);
-    drawText(Fonts.big, text, 0, top, screenWidth(), height, 1, 1);
+    drawText(Fonts.big, text, 0, scaledPixels(HudBoxHeight), screenWidth(), fontLineHeight(Fonts.big), 1, 1);
     if (!withSummary) return;
-    drawLevelSummary(top + height + scaledPixels(8));
+    drawLevelSummary(summaryTop());
     drawWaitPrompt(elapsed);
+}
+
+// The still board is framed below the summary; the pose that shows it whole there.
+CameraPose heldPose(float top) {
+    CameraPose pose = LevelCamera;
+    float aspect = static_cast<float>(screenWidth()) / screenHeight();
+    pose.distance = fitBoardDistance(static_cast<int>(Board.width), static_cast<int>(Board.height), pose.yaw, pose.pitch,
+                                     pose.distance, aspect, top);
+    return pose;
 }
 
 void celebrate(TextId message, int advanceEvery, bool attract, const std::string& subline = "") {
@@ -204,6 +215,9 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
     AppState.camera = &PlayCamera;
     const CameraPose from = PlayCamera;
     const float hold = attract ? 0 : HoldTicks;
+    const float playTop = boardFrameTop();
+    const float wonTop = attract ? playTop : static_cast<float>(summaryTop() + levelSummaryHeight() + scaledPixels(8)) / screenHeight();
+    const CameraPose held = heldPose(wonTop);
     float u = 0, elapsed = 0, swing = 0;
     bool pressed = false;
     resetFrameClock();
@@ -211,7 +225,8 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
         modalFrameTick();
         u += AppState.FrameStep;
         elapsed += AppState.FrameStep;
-        CameraPose pose = celebrationPose(from, elapsed, hold, attract, swing);
+        CameraPose pose = celebrationPose(from, held, elapsed, hold, attract, swing);
+        setBoardFrameTop(playTop + (wonTop - playTop) * smoothStep(elapsed / SettleTicks));
         float t = (elapsed - hold) * 0.2f;
         int count = static_cast<int>(LetterList.size());
         for (int i = 0; i < count; ++i) LetterList[i].y = swing * (0.5f * std::cos((i + t) * Pi * 0.25f) + 0.3f);
@@ -228,6 +243,7 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
         SDL_GL_SwapBuffers();
     }
     for (BoardItem& item : LetterList) item.y = 0;
+    setBoardFrameTop(playTop);
     endMessages();
     endWaitingTexts();
     View.showArrows = 1;
@@ -284,6 +300,22 @@ void closePlayFonts() {
 
 int hudBand() { return fontLineHeight(Fonts.small); }
 
+int hudBottom() {
+    openFonts();
+    int words = static_cast<int>(std::min<uint32_t>(Board.wordCount, MaxWordTexts));
+    int lastRow = words > 0 ? 1 + words : 1;  // the row of the last word, or of the numbers
+    return lastRow * scaledPixels(HudLine) + scaledPixels(HudBoxHeight) / 2 + hudBand() / 2 + scaledPixels(4);
+}
+
+void frameLevelCamera(CameraPose& pose) {
+    if (!AppState.gameRunning && !AppState.attractMode) return;
+    float top = static_cast<float>(hudBottom()) / screenHeight();
+    setBoardFrameTop(top);
+    float aspect = static_cast<float>(screenWidth()) / screenHeight();
+    pose.distance = fitBoardDistance(static_cast<int>(Board.width), static_cast<int>(Board.height), pose.yaw, pose.pitch,
+                                     pose.distance, aspect, top);
+}
+
 namespace {
 
 // The supervisor's line of figures: frame rate, what culling kept, theme and level. It is
@@ -306,7 +338,7 @@ void drawBoardInfo() {
         line = addTextUTF8(Fonts.info, text);
         uploadTexts(Fonts.info);
     }
-    drawText(Fonts.info, line, 8, screenHeight() - 32, screenWidth(), 32, 0, 1);
+    drawText(Fonts.info, line, scaledPixels(8), screenHeight() - scaledPixels(32), screenWidth(), scaledPixels(32), 0, 1);
 }
 
 // A word that stands (or falls) when its block lands changes style without a move starting.
@@ -322,21 +354,23 @@ void drawHud() {
     if (!Texts.built) return;
     if (wordStylesChanged() || companionChanged()) rebuildPlayTexts();
     int W = screenWidth(), third = static_cast<int>(W * 0.33f), right = static_cast<int>(W * 0.66f);
-    int band = hudBand();
+    // The HUD's 640 x 480 layout (24-pixel lines in boxes 64 high), grown with the screen.
+    int band = hudBand(), box = scaledPixels(HudBoxHeight), line = scaledPixels(HudLine);
+    float panel = static_cast<float>(scaledPixels(256));
     if (inWordListToggle(AppState.mouseX, AppState.mouseY, W, band))
-        drawSelection((W - 256) / 2.0f, band * 0.5f, (W - 256) / 2.0f + 256, band * 3.5f);
-    drawText(Fonts.small, Texts.level, 0, 0, third, HudBoxHeight, 1, 1);
-    drawText(Fonts.small, Texts.word, third, 0, third, HudBoxHeight, 1, 1);
-    drawText(Fonts.small, Texts.moves, right, 0, third, HudBoxHeight, 1, 1);
-    drawText(Fonts.number, Texts.levelNumber, 0, 24, third, HudBoxHeight, 1, 1);
-    drawText(Fonts.number, Texts.moveCount, right, 24, third, HudBoxHeight, 1, 1);
-    if (Texts.par >= 0) drawText(Fonts.small, Texts.par, right, 48, third, HudBoxHeight, 1, 1);
-    if (Texts.deadEnd >= 0) drawText(Fonts.small, Texts.deadEnd, 0, screenHeight() - 2 * HudBoxHeight, W, HudBoxHeight, 1, 1);
+        drawSelection((W - panel) / 2.0f, band * 0.5f, (W + panel) / 2.0f, band * 3.5f);
+    drawText(Fonts.small, Texts.level, 0, 0, third, box, 1, 1);
+    drawText(Fonts.small, Texts.word, third, 0, third, box, 1, 1);
+    drawText(Fonts.small, Texts.moves, right, 0, third, box, 1, 1);
+    drawText(Fonts.number, Texts.levelNumber, 0, line, third, box, 1, 1);
+    drawText(Fonts.number, Texts.moveCount, right, line, third, box, 1, 1);
+    if (Texts.par >= 0) drawText(Fonts.small, Texts.par, right, 2 * line, third, box, 1, 1);
+    if (Texts.deadEnd >= 0) drawText(Fonts.small, Texts.deadEnd, 0, screenHeight() - 2 * box, W, box, 1, 1);
     if (View.showInfo) drawBoardInfo();
     if (!AppState.showWordList) return;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
-        drawText(Texts.wordFound[i] ? Fonts.found : Fonts.small, Texts.words[i], third, 48 + 24 * static_cast<int>(i),
-                 third, HudBoxHeight, 1, 1);
+        drawText(Texts.wordFound[i] ? Fonts.found : Fonts.small, Texts.words[i], third, (2 + static_cast<int>(i)) * line,
+                 third, box, 1, 1);
 }
 
 void drawPlayBoard(int arrowsInactive) {
@@ -429,9 +463,9 @@ void levelStartScreen() {
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);
         drawText(Fonts.big, start, 0, 0, screenWidth(), screenHeight(), 1, 1);
-        drawText(Fonts.small, set, 0, 32, screenWidth(), screenHeight(), 1, 1);
-        drawText(Fonts.small, code, 0, 64, screenWidth(), screenHeight(), 1, 1);
-        if (par >= 0) drawText(Fonts.small, par, 0, 96, screenWidth(), screenHeight(), 1, 1);
+        drawText(Fonts.small, set, 0, scaledPixels(32), screenWidth(), screenHeight(), 1, 1);
+        drawText(Fonts.small, code, 0, scaledPixels(64), screenWidth(), screenHeight(), 1, 1);
+        if (par >= 0) drawText(Fonts.small, par, 0, scaledPixels(96), screenWidth(), screenHeight(), 1, 1);
         drawWaitPrompt(waited);
         if (AppState.levelFade > 0) {
             AppState.levelFade -= AppState.FrameStep;

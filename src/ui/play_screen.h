@@ -1,6 +1,7 @@
 // The play screen: the head-up display, one play frame with its events, and the modal screens
 // of a level's start, a won level and a won game.
 #pragma once
+#include "app/base/app_state.h"
 
 // Creates the HUD texts (level, moves, the words) for the board as it stands; rebuild after
 // every move; delete when play ends. closePlayFonts at exit.
@@ -10,6 +11,11 @@ void deletePlayTexts();
 void closePlayFonts();
 // Height in pixels of one HUD line.
 int hudBand();
+// The lowest pixel row the HUD writes on with the word list shown.
+int hudBottom();
+// During a game or the demonstration: frames the board in the screen below the HUD, moving
+// `pose` back as far as the board needs to fit there. Elsewhere (the editor) nothing changes.
+void frameLevelCamera(CameraPose& pose);
 // Draws the HUD in the 2D layer.
 void drawHud();
 

@@ -24,6 +24,7 @@
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 #include "ui/statistics_page.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ void buildHighScoreTexts(HighScoreTexts& t) {
 }
 
 void openHighScoreTexts(HighScoreTexts& t) {
-    applyFontStyle(t.big, FontStyles[FontMenuBig]);
-    applyFontStyle(t.small, FontStyles[FontMenuSmall]);
+    applyScaledStyle(t.big, FontMenuBig);
+    applyScaledStyle(t.small, FontMenuSmall);
     buildHighScoreTexts(t);
 }
 
@@ -119,7 +120,7 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
     int third = W / 3;
     // The bar, one line of the font high, shares its centre line with the buttons' labels: from
     // the window's bottom edge up it would sit under them whenever the line is not 40 high.
-    const int buttonTop = H - 40, buttonHeight = 32;
+    const int buttonTop = H - scaledPixels(40), buttonHeight = scaledPixels(32);
     float barTop = buttonTop + (buttonHeight - f) / 2.0f;
     drawSelection(static_cast<float>(highlighted * third), barTop, static_cast<float>((highlighted + 1) * third),
                   barTop + f);
@@ -133,16 +134,16 @@ void drawHighScoreFrame(HighScoreTexts& t, int highlighted, float a) {
 }
 
 void drawRecords(HighScoreTexts& t, float a) {
-    int W = ScreenWidth2D, H = ScreenHeight2D, s = fontLineHeight(t.small);
-    drawText(t.big, t.title, 0, 0, W, 32, 1, 1);
-    drawText(t.small, t.heads[0], 0, 64, static_cast<int>(0.25f * W), 32, 1, 1);
-    drawText(t.small, t.heads[1], static_cast<int>(0.25f * W), 64, static_cast<int>(0.5f * W), 32, 1, 1);
-    drawText(t.small, t.heads[2], static_cast<int>(0.75f * W), 64, static_cast<int>(0.25f * W), 32, 1, 1);
+    int W = ScreenWidth2D, H = ScreenHeight2D, s = fontLineHeight(t.small), line = scaledPixels(32);
+    drawText(t.big, t.title, 0, 0, W, line, 1, 1);
+    drawText(t.small, t.heads[0], 0, 2 * line, static_cast<int>(0.25f * W), line, 1, 1);
+    drawText(t.small, t.heads[1], static_cast<int>(0.25f * W), 2 * line, static_cast<int>(0.5f * W), line, 1, 1);
+    drawText(t.small, t.heads[2], static_cast<int>(0.75f * W), 2 * line, static_cast<int>(0.25f * W), line, 1, 1);
     for (int i = 0; i < ScoreLevels; ++i) {
         int y = (H - 12 * s) / 2 + 2 * s + 2 * s * i;
         drawNumber(t.small, t.position[i], static_cast<int>(0.1f * W), y);
         drawNumber(t.small, t.moves[i], static_cast<int>(0.8f * W), y);
-        float x = 0.45f * W + 8 + 8 * std::cos((i + a) * Pi / 4);
+        float x = 0.45f * W + scaledPixels(8) * (1 + std::cos((i + a) * Pi / 4));
         drawText(t.small, t.name[i], static_cast<int>(x), y, 0, 0, 0, 0);
     }
 }
@@ -161,9 +162,9 @@ void setTypedName(NameEntryTexts& t, const std::string& name) {
 }
 
 void openNameEntryTexts(NameEntryTexts& t, const std::string& name) {
-    applyFontStyle(t.big, FontStyles[FontMenuBig]);
-    applyFontStyle(t.small, FontStyles[FontMenuSmall]);
-    applyFontStyle(t.typed, FontStyles[FontMenuSmall]);
+    applyScaledStyle(t.big, FontMenuBig);
+    applyScaledStyle(t.small, FontMenuSmall);
+    applyScaledStyle(t.typed, FontMenuSmall);
     t.prompt = addText(t.big, gameText(TextHighScores1));
     t.detail = addText(t.small, gameText(TextHighScores2));
     t.ok = addText(t.small, gameText(TextOk));
@@ -178,18 +179,19 @@ void closeNameEntryTexts(NameEntryTexts& t) {
     releaseFont(t.typed);
 }
 
-int okLine(int height) { return height / 2 + 48; }
+int okLine(int height) { return height / 2 + scaledPixels(48); }
 
 // The board stays in view behind the question; nothing is picked, so the view is culled here.
 void drawNameEntryFrame(NameEntryTexts& t, bool onOk) {
     int W = ScreenWidth2D, H = ScreenHeight2D, k = okLine(H);
     drawDimmedBoard(BoardDimming);
     begin2D();
-    if (onOk) drawSelection(W / 2.0f - 32, static_cast<float>(k - 16), W / 2.0f + 32, static_cast<float>(k + 24));
-    drawText(t.big, t.prompt, 0, 0, W, H - 72, 1, 1);
-    drawText(t.small, t.detail, 0, 0, W, H - 16, 1, 1);
-    drawText(t.typed, t.name, 0, 16, W, H, 1, 1);
-    drawText(t.small, t.ok, 0, 48, W, H, 1, 1);
+    float bar = static_cast<float>(scaledPixels(32));
+    if (onOk) drawSelection(W / 2.0f - bar, k - bar / 2, W / 2.0f + bar, k + bar * 3 / 4);
+    drawText(t.big, t.prompt, 0, 0, W, H - scaledPixels(72), 1, 1);
+    drawText(t.small, t.detail, 0, 0, W, H - scaledPixels(16), 1, 1);
+    drawText(t.typed, t.name, 0, scaledPixels(16), W, H, 1, 1);
+    drawText(t.small, t.ok, 0, scaledPixels(48), W, H, 1, 1);
     drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
 }
@@ -301,7 +303,7 @@ bool editName(std::string& name, int key, int unicode) {
 
 bool pointerOnOk(int y, int height) {
     int k = okLine(height);
-    return k - 16 < y && y < k + 16;
+    return k - scaledPixels(16) < y && y < k + scaledPixels(16);
 }
 
 bool nameEntryEvent(NameEntryInput& input, const SDL_Event& event, int pointerY, int height, bool& changed) {

@@ -21,6 +21,7 @@
 #include "ui/modal_frame.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -28,9 +29,12 @@ const int RowCount = SlotBackRow + 1;
 // How dark the board turns behind the list.
 const float BoardDimming = 0.55f;
 // The panel's margin around the widest text.
-const int PanelMargin = 32;
+const float PanelMargin = 32;
 
-int rowTop(int row, int height) { return static_cast<int>(0.2f * height) + row * SlotRowPitch; }
+// The rows' pitch on this screen.
+int rowPitch() { return scaledPixels(SlotRowPitch); }
+
+int rowTop(int row, int height) { return static_cast<int>(0.2f * height) + row * rowPitch(); }
 
 struct SlotTexts {
     GLFontTrueType big, small;
@@ -41,8 +45,8 @@ struct SlotTexts {
 
 // The slot labels in the small menu font, Back and the title in the big one.
 void buildSlotLabels(SlotTexts& t, bool save) {
-    applyFontStyle(t.big, FontStyles[FontMenuBig]);
-    applyFontStyle(t.small, FontStyles[FontMenuSmall]);
+    applyScaledStyle(t.big, FontMenuBig);
+    applyScaledStyle(t.small, FontMenuSmall);
     readSlotHeaders(t.slots);
     std::vector<WideString> labels = slotLabels(t.slots);
     for (int row = 0; row < RowCount; ++row) t.rows[row] = addText(row == SlotBackRow ? t.big : t.small, labels[row]);
@@ -73,8 +77,9 @@ void drawSlotPanel(const SlotTexts& t, int W, int H) {
     int width = textWidth(t.big, t.title);
     for (int row = 0; row < RowCount; ++row)
         width = std::max(width, textWidth(row == SlotBackRow ? t.big : t.small, t.rows[row]));
-    float x0 = (W - width) / 2.0f - PanelMargin, x1 = (W + width) / 2.0f + PanelMargin;
-    float y0 = rowTop(0, H) / 2.0f - PanelMargin, y1 = static_cast<float>(rowTop(SlotBackRow, H) + SlotRowPitch + 8);
+    float margin = static_cast<float>(scaledPixels(PanelMargin));
+    float x0 = (W - width) / 2.0f - margin, x1 = (W + width) / 2.0f + margin;
+    float y0 = rowTop(0, H) / 2.0f - margin, y1 = static_cast<float>(rowTop(SlotBackRow, H) + rowPitch() + scaledPixels(8));
     drawPanel(x0, y0, x1, y1);
 }
 
@@ -88,16 +93,17 @@ void drawSlotFrame(SlotTexts& t, bool save, int highlighted) {
         int width = textWidth(highlighted == SlotBackRow ? t.big : t.small, t.rows[highlighted]);
         if (width <= 0) width = W / 3;
         float y = static_cast<float>(rowTop(highlighted, H));
-        drawSelection((W - width) / 2.0f - 12, y, (W + width) / 2.0f + 12, y + SlotRowPitch);
+        float margin = static_cast<float>(scaledPixels(12));
+        drawSelection((W - width) / 2.0f - margin, y, (W + width) / 2.0f + margin, y + rowPitch());
     }
     drawText(t.big, t.title, 0, 0, W, rowTop(0, H), 1, 1);
     for (int row = 0; row < SaveSlots; ++row) {
         // On the load screen an empty slot cannot be chosen, and looks it.
         t.small.alpha = slotRowChoosable(t.slots, row, save) ? 1.0f : 0.5f;
-        drawText(t.small, t.rows[row], 0, rowTop(row, H), W, SlotRowPitch, 1, 1);
+        drawText(t.small, t.rows[row], 0, rowTop(row, H), W, rowPitch(), 1, 1);
     }
     t.small.alpha = 1.0f;
-    drawText(t.big, t.rows[SlotBackRow], 0, rowTop(SlotBackRow, H), W, SlotRowPitch, 1, 1);
+    drawText(t.big, t.rows[SlotBackRow], 0, rowTop(SlotBackRow, H), W, rowPitch(), 1, 1);
     drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
 }
@@ -174,7 +180,7 @@ void runSlotLoop(bool save) {
 
 int slotRowAt(int y, int height) {
     // Above the first row is no row (floor, not truncation towards zero).
-    int row = static_cast<int>(std::floor((y - 0.2f * height) / SlotRowPitch));
+    int row = static_cast<int>(std::floor((y - 0.2f * height) / rowPitch()));
     return row >= 0 && row < RowCount ? row : -1;
 }
 

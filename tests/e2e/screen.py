@@ -68,13 +68,13 @@ def hud_shown(shot):
 
 
 def big_message(shot):
-    """The big golden message across the middle of the screen (level start, level won) over the
-    board and its HUD: one line of golden text far wider than any block (a golden selected
-    block is about square)."""
+    """The big golden message over the board and its HUD, across the middle of the screen (level
+    start) or under the HUD's top line (level won): one line of golden text far wider than any
+    block (a golden selected block is about square)."""
     width, height = shot[0], shot[1]
     if not hud_shown(shot):
         return False
-    for group in clusters(pixels_where(shot, golden, (0.1, 0.35, 0.9, 0.65)), reach=24):
+    for group in clusters(pixels_where(shot, golden, (0.1, 0.1, 0.9, 0.65)), reach=24):
         xs = [p[0] for p in group]
         ys = [p[1] for p in group]
         if max(xs) - min(xs) > 0.25 * width and max(ys) - min(ys) < 0.15 * height:

@@ -5,6 +5,7 @@
 
 #include "board_fixture.h"
 #include "engine/gl_screen.h"
+#include "engine/picking.h"
 #include "game/board.h"
 #include "gl_test_window.h"
 #include "scene/board_picking.h"
@@ -86,6 +87,61 @@ TEST_F(BoardPicking, TheNearerOfABlockAndAnArrowWins) {
         EXPECT_EQ(kind, 0);
         LetterList[s].present = 1;
     }
+}
+
+// Where the pointer meets no stroke of a letter (the O's hole, the space above the L's foot),
+// the block whose cell it is over is found all the same.
+TEST_F(BoardPicking, ABlockIsFoundAnywhereOverItsCell) {
+    struct Case {
+        const char* where;
+        int column, row;
+        float x, y, z;  // the point aimed at, in cells
+    } const cases[] = {
+        {"inside the O", 4, 5, 4.0f, 0.3f, 5.0f},
+        {"above the L's foot", 5, 5, 5.3f, 0.5f, 5.0f},
+        {"the U's open top", 3, 2, 3.0f, 0.5f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        int px, py, kind;
+        ASSERT_TRUE(projectCell(c.x, c.y, c.z, px, py));
+        EXPECT_EQ(pick(px, py, kind), letterAt(c.column, c.row)) << c.where;
+        EXPECT_EQ(kind, 1) << c.where;
+    }
+}
+
+// An arrow behind the U (the selected block is the L) shows through the U's open top: there
+// the pointer is over the U's cell, and the U is found; where nothing of the U's cell stands in
+// front, the arrow is.
+TEST_F(BoardPicking, AnArrowBehindABlockDoesNotHideIt) {
+    int u = letterAt(3, 2);
+    ASSERT_GE(u, 0);
+    ArrowList.clear();
+    addArrow(3, 1, 0);
+    const float lo[3] = {2.5f * S, 0, 1.5f * S}, hi[3] = {3.5f * S, 0.6f * S, 2.5f * S};
+    int px, py, throughCell = 0, arrowAlone = 0;
+    ASSERT_TRUE(projectCell(3, 0.3f, 1.5f, px, py));
+    for (int y = py - 30; y <= py + 30; ++y)
+        for (int x = px - 12; x <= px + 12; x += 2) {
+            int kind;
+            LetterList[u].present = 0;
+            int alone = pick(x, y, kind);
+            LetterList[u].present = 1;
+            if (kind != 0 || alone != 0) continue;  // the arrow is not under this pixel
+            float ray[6], t;
+            pickRay(Screen, x, y, ray);
+            bool entersCell = rayHitsBox(ray, lo, hi, t) != 0;
+            int index = pick(x, y, kind);
+            if (entersCell) {
+                ++throughCell;
+                EXPECT_EQ(kind, 1) << x << "," << y;
+                EXPECT_EQ(index, u) << x << "," << y;
+            } else {
+                ++arrowAlone;
+                EXPECT_EQ(kind, 0) << x << "," << y;
+            }
+        }
+    EXPECT_GT(throughCell, 3);
+    EXPECT_GT(arrowAlone, 3);
 }
 
 // Straight down on the line between two cells, both boxes are entered at the same distance:
