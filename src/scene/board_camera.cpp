@@ -13,7 +13,7 @@ namespace {
 const float Pi = 3.14159265f;
 const float HalfFov = 22.5f * Pi / 180;  // the projection's 45-degree field of view
 const float Cell = 0.0625f;
-const float Margin = 0.04f;              // of the frame's half sizes, kept clear round the board
+const float Margin = 0.03f;              // of the frame's half sizes, kept clear round the board
 
 float FrameTop = 0;
 
@@ -40,14 +40,14 @@ void setBoardFrameTop(float top) { FrameTop = std::clamp(top, 0.0f, 0.8f); }
 float boardFrameTop() { return FrameTop; }
 
 float fitBoardDistance(int columns, int rows, float yaw, float pitch, float minimum, float aspect, float top) {
-    // The board's box: its cells with the border round them, from the border's foot to the
-    // top of the walls.
-    float hx = (columns / 2.0f + 0.5f) * Cell, hz = (rows / 2.0f + 0.5f) * Cell;
+    // The board's box: its cells with the rim of the border round them, from the foot of the
+    // border's strip to the top of the walls.
+    float hx = (columns / 2.0f + 0.3f) * Cell, hz = (rows / 2.0f + 0.3f) * Cell;
     float distance = std::max(minimum, 0.05f);
     for (; distance < 3.0f; distance *= 1.02f) {
         bool fits = true;
         for (int k = 0; k < 8 && fits; ++k) {
-            const float corner[3] = {k & 1 ? hx : -hx, k & 2 ? Cell : -Cell, k & 4 ? hz : -hz};
+            const float corner[3] = {k & 1 ? hx : -hx, k & 2 ? 0.8f * Cell : -0.7f * Cell, k & 4 ? hz : -hz};
             fits = inFrame(corner, yaw, pitch, distance, aspect, top);
         }
         if (fits) return distance;

@@ -155,7 +155,6 @@ void addCompanionSummary() {
 // the words can be read; then the blocks bounce in turn, the highlight walks along them and
 // the camera swings round. Ticks of each stage:
 const float SettleTicks = 40;   // from the player's view to the level's framing
-const float HoldTicks = 240;    // the board held still
 const float SwingTicks = 60;    // from the still board into the celebration
 
 float smoothStep(float x) {
@@ -168,17 +167,6 @@ CameraPose blendPose(const CameraPose& a, const CameraPose& b, float k) {
     return {a.yaw + turn * k, a.pitch + (b.pitch - a.pitch) * k, a.distance + (b.distance - a.distance) * k};
 }
 
-// Where the camera is `elapsed` ticks into the screen, and how far the celebration has begun
-// (0 still, 1 in full swing) in `swing`.
-CameraPose celebrationPose(const CameraPose& from, const CameraPose& held, float elapsed, float hold, bool attract,
-                           float& swing) {
-    CameraPose still = blendPose(from, held, smoothStep(elapsed / SettleTicks));
-    if (hold <= 0) still = from;
-    float t = (elapsed - hold) * 0.2f;
-    swing = hold <= 0 ? 1.0f : smoothStep((elapsed - hold) / SwingTicks);
-    CameraPose spin = {-0.6f * t, -30, 0.4f * std::cos(t * Pi / 64) + (attract ? 1.4f : 1.2f)};
-    return blendPose(still, spin, swing);
-}
 
 // The message below the HUD's top line, the summary under it, the prompt at the bottom.
 int summaryTop() { return scaledPixels(HudBoxHeight) + fontLineHeight(Fonts.big) + scaledPixels(8); }
@@ -214,7 +202,7 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
     AppState.cameraMode = 0;
     AppState.camera = &PlayCamera;
     const CameraPose from = PlayCamera;
-    const float hold = attract ? 0 : HoldTicks;
+    const float hold = attract ? 0 : WonScreenHold;
     const float playTop = boardFrameTop();
     const float wonTop = attract ? playTop : static_cast<float>(summaryTop() + levelSummaryHeight() + scaledPixels(8)) / screenHeight();
     const CameraPose held = heldPose(wonTop);
@@ -506,6 +494,16 @@ void chooseNextSetAfterGame() {
     int next = NextSetAfterGame;
     NextSetAfterGame = -1;
     if (next >= 0 && switchLevelSet(next)) chooseMenuValue(OptionsPage, 420, 100 + next);
+}
+
+CameraPose celebrationPose(const CameraPose& from, const CameraPose& held, float elapsed, float hold, bool attract,
+                           float& swing) {
+    CameraPose still = blendPose(from, held, smoothStep(elapsed / SettleTicks));
+    if (hold <= 0) still = from;
+    float t = (elapsed - hold) * 0.2f;
+    swing = hold <= 0 ? 1.0f : smoothStep((elapsed - hold) / SwingTicks);
+    CameraPose spin = {-0.6f * t, -30, 0.4f * std::cos(t * Pi / 64) + (attract ? 1.4f : 1.2f)};
+    return blendPose(still, spin, swing);
 }
 
 void attractCelebration() { celebrate(TextMessageLevelWin, 10, true); }

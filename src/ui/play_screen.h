@@ -30,6 +30,14 @@ void drawPlayBoard(int arrowsInactive);
 // `dimming` (0 none .. 1 black) so that the screen's own texts read over it.
 void drawDimmedBoard(float dimming);
 
+// Ticks the won screen holds the finished board still before the celebration.
+const float WonScreenHold = 240;
+// Where the won screen's camera is `elapsed` ticks in: from the player's pose `from` it settles
+// on `held` and stays there for `hold` ticks, then swings round the board; `swing` says how far
+// the celebration has begun (0 still, 1 in full swing). With no hold it swings from the start.
+CameraPose celebrationPose(const CameraPose& from, const CameraPose& held, float elapsed, float hold, bool attract,
+                           float& swing);
+
 void levelStartScreen();
 void levelWonScreen();
 void gameWonScreen();

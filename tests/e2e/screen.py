@@ -62,6 +62,12 @@ def hud_text(r, g, b):
     return b > 200 and r > 140 and g > 160 and b >= r
 
 
+def bottom_line_shown(shot):
+    """A line of small blue-white text along the bottom of the screen: the prompt of a waiting
+    screen, or the demonstration's line."""
+    return len(pixels_where(shot, hud_text, (0.15, 0.86, 0.85, 0.995), step=1)) > 80
+
+
 def hud_shown(shot):
     """The HUD's "Level" label at the top left: play and its screens, never the menu."""
     return len(pixels_where(shot, hud_text, (0.0, 0.0, 0.33, 0.1), step=1)) > 60

@@ -7,7 +7,8 @@ import time
 import unittest
 
 from harness import BUILD_DIR, GameTestCase
-from screen import (arrow_blue, big_message, centroid, clusters, golden, ivory, main_menu_shown, pixels_where, purple,
+from screen import (arrow_blue, big_message, bottom_line_shown, centroid, clusters, golden, ivory, main_menu_shown,
+                    pixels_where, purple,
                     same_text, sandstone, span, text_pixels)
 
 LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
@@ -140,7 +141,8 @@ class Play(GameTestCase):
         run.wait_for_start_up()
         run.find_window()
         run.wait_for_pixels(menu_ready)
-        run.wait_for_pixels(board_shown, timeout=90)     # 600 idle ticks: AttractMode
+        # 600 idle ticks: AttractMode, which says how to get the game back.
+        run.wait_for_pixels(lambda *s: board_shown(*s) and bottom_line_shown(s), timeout=90)
         run.key("space")
         # The main menu itself (its golden title over the rows), not only the purple backdrop,
         # which the record screen shows too: leaving AttractMode shows no records.
