@@ -34,8 +34,10 @@ class Play(GameTestCase):
         """From the main menu into play: Return opens the level start screen, a key starts play."""
         run.wait_for_pixels(menu_ready)
         # Return opens "Game", then chooses "Play". The menu ignores keys while it fades in, so
-        # Return again until the start screen shows.
-        run.press_until("Return", big_message, "the level start screen", timeout=2)
+        # Return again until the start screen shows; it shows once the theme is loaded and the
+        # menu's picture has faded, which takes seconds on a loaded machine (a Return sent too
+        # soon would end it).
+        run.press_until("Return", big_message, "the level start screen", timeout=8)
         run.key("space")
         return run.wait_for_pixels(lambda *shot: not big_message(shot) and board_shown(*shot))
 

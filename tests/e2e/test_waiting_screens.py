@@ -27,6 +27,11 @@ def summary_shown(shot):
             and len(pixels_where(shot, number_text, (0.5, 0.2, 0.7, 0.45), step=1)) > 30)
 
 
+def menu_text(r, g, b):
+    """The menu font's gradient, pale gold at the top to orange at the foot."""
+    return r > 180 and g > 0.5 * r and b < 0.85 * r
+
+
 def menu_ready(width, height, rgb):
     return len(pixels_where((width, height, rgb), purple, step=8)) > 1000
 
@@ -58,21 +63,26 @@ class WaitingScreens(GameTestCase):
     def test_level_start_and_level_won_say_how_to_go_on_and_the_won_level_is_summed_up(self):
         run = self.corridor()
         self.start(run)
-        run.press_until("Return", big_message, "the level start screen", timeout=3)
+        run.press_until("Return", big_message, "the level start screen", timeout=8)
         run.wait_for_pixels(lambda *s: big_message(s) and bottom_line_shown(s), timeout=30)
         run.key("space")
         run.wait_for_pixels(lambda *s: hud_shown(s) and not big_message(s) and not bottom_line_shown(s), timeout=30)
         # The corridor lies turned or mirrored: the arrow keys in turn until the one slide that
         # solves it; the won screen sums the level up at once and says how to go on after a while.
-        for key in ("Up", "Down", "Left", "Right") * 2:
-            run.key(key)
-            try:
-                run.wait_for_pixels(lambda *s: big_message(s) and summary_shown(s), timeout=4)
+        solved = False
+        for block in range(2):
+            for key in ("Up", "Down", "Left", "Right"):
+                run.key(key)
+                try:
+                    run.wait_for_pixels(lambda *s: big_message(s) and summary_shown(s), timeout=4)
+                    solved = True
+                    break
+                except AssertionError:
+                    pass
+            if solved:
                 break
-            except AssertionError:
-                run.key("Tab")
-        else:
-            self.fail("no slide solved the corridor")
+            run.key("Tab")
+        self.assertTrue(solved, "no slide solved the corridor")
         run.wait_for_pixels(lambda *s: summary_shown(s) and bottom_line_shown(s), timeout=30)
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
@@ -98,12 +108,14 @@ class WaitingScreens(GameTestCase):
         run = self.game()
         configure(run, 1280, 1024)
         self.start(run)
-        # The main page's labels: letters about twice as tall as at 640 x 480 (16 pixels there).
-        shot = run.wait_for_pixels(lambda *s: len(pixels_where(s, golden, (0.3, 0.55, 0.7, 0.95))) > 400)
-        letters = clusters(pixels_where(shot, golden, (0.3, 0.55, 0.7, 0.95), step=1), reach=2)
+        # The main page's labels under the highlighted first row: letters about twice as tall as
+        # at 640 x 480 (16 pixels there).
+        rows = (0.3, 0.66, 0.7, 0.95)
+        shot = run.wait_for_pixels(lambda *s: len(pixels_where(s, menu_text, rows)) > 400)
+        letters = clusters(pixels_where(shot, menu_text, rows, step=1), reach=2)
         tallest = max(max(p[1] for p in g) - min(p[1] for p in g) for g in letters if len(g) > 30)
         self.assertGreater(tallest, 26)
-        run.press_until("Return", big_message, "the level start screen", timeout=3)
+        run.press_until("Return", big_message, "the level start screen", timeout=8)
         run.key("space")
         shot = run.wait_for_pixels(lambda *s: hud_shown(s) and not big_message(s)
                                    and len(pixels_where(s, sandstone, (0.0, 0.25, 1.0, 1.0), step=4)) > 300,
