@@ -115,9 +115,11 @@ class WaitingScreens(GameTestCase):
         letters = clusters(pixels_where(shot, menu_text, rows, step=1), reach=2)
         tallest = max(max(p[1] for p in g) - min(p[1] for p in g) for g in letters if len(g) > 30)
         self.assertGreater(tallest, 26)
-        run.press_until("Return", big_message, "the level start screen", timeout=8)
-        run.key("space")
-        shot = run.wait_for_pixels(lambda *s: hud_shown(s) and not big_message(s)
+        # Game, Play: the level start screen (its message keeps its size, so it is told by the
+        # HUD), which a click ends; in play the click at the corner does nothing.
+        run.press_until("Return", hud_shown, "the level start screen", timeout=8)
+        run.click(5, 5)
+        shot = run.wait_for_pixels(lambda *s: hud_shown(s) and not bottom_line_shown(s)
                                    and len(pixels_where(s, sandstone, (0.0, 0.25, 1.0, 1.0), step=4)) > 300,
                                    timeout=30)
         # The words stand in the middle third under the HUD's labels; no wall of the board there.
