@@ -7,7 +7,7 @@ import unittest
 
 from harness import BUILD_DIR, GameTestCase
 from screen import (big_message, bottom_line_shown, clusters, golden, hud_shown, hud_text, number_text, pixels_where,
-                    purple, sandstone)
+                    pointer_at, purple, sandstone)
 
 LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
 
@@ -57,8 +57,9 @@ class WaitingScreens(GameTestCase):
         run.start()
         run.wait_for_start_up()
         run.find_window()
+        # The menu takes keys once it has faded in, which is when it first draws the pointer.
         run.move_pointer(600, 20)
-        run.wait_for_pixels(menu_ready)
+        run.wait_for_pixels(lambda *s: menu_ready(*s) and pointer_at(s, 600, 20))
 
     def test_level_start_and_level_won_say_how_to_go_on_and_the_won_level_is_summed_up(self):
         run = self.corridor()
@@ -90,8 +91,7 @@ class WaitingScreens(GameTestCase):
     def test_a_wrong_level_code_is_refused_on_the_code_screen(self):
         run = self.game()
         self.start(run)
-        run.press_until("Return", lambda s: len(pixels_where(s, golden, (0.3, 0.1, 0.7, 0.45))) > 300,
-                        "the game page")
+        run.key("Return")                               # Game
         run.key("Down")
         run.key("Return")                               # Level code
         typed = lambda s: len(pixels_where(s, golden, (0.3, 0.45, 0.7, 0.6), step=1)) > 100
