@@ -78,6 +78,10 @@ class Menus(GameTestCase):
         run = self.menu()
         self.assertIn("LangLevel=1", run.read("config.ini"))
         self.keys(run, "Return", "Down", "Return")          # Game, Code
+        # The code screen: its five golden letter cells, without the title. Letters typed before
+        # it opens would be lost, and it keeps a wrong code on screen.
+        run.wait_for_pixels(lambda *s: labels(s, TITLE) < 100
+                            and len(pixels_where(s, golden, (0.3, 0.45, 0.7, 0.6), step=1)) > 100, timeout=30)
         self.keys(run, "k", "a", "p", "l", "o", "Return")   # the first French level
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
         self.escape_to_pause_menu(run)
