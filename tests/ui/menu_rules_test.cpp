@@ -71,10 +71,10 @@ TEST_F(MenuRules, ArrowKeysWorkWhileThePointerRestsAfterAPageChange) {
 }
 
 // Every page's rows, and the free row under them, lie on the screen at every offered size, with
-// two more Options rows than today; they grow with the screen and never get tighter than a line
+// 13 Options rows; they grow with the screen and never get tighter than a line
 // of the menu font (26 pixels at 640 x 480).
 TEST_F(MenuRules, RowsFitEveryScreenAndGrowWithIt) {
-    for (int extra = 0; extra < 2; ++extra) {
+    for (int extra = 0; OptionsPage.items.size() < 13; ++extra) {
         MenuItem& row = OptionsPage.items.emplace_back();
         row.id = 500 + extra;
         row.kind = MenuOption;
