@@ -82,6 +82,10 @@ void buildOptionsPage() {
               {{80, TextVerySlow}, {81, TextSlow}, {82, TextMedium}, {83, TextFast}, {84, TextVeryFast}});
     addOption(OptionsPage, 428, TextSound, {{92, TextON}, {93, TextOFF}});
     addOption(OptionsPage, 429, TextMusic, {{90, TextON}, {91, TextOFF}});
+    // Each interface language is named in its own language, whatever the current one.
+    MenuItem& languages = addItem(OptionsPage, 433, MenuOption, TextInterfaceLanguage);
+    const char16_t* languageNames[InterfaceLanguageCount] = {u"English", u"Français", u"Español"};
+    for (int i = 0; i < InterfaceLanguageCount; ++i) addChoice(languages, FirstLanguageValue + i, WideString(languageNames[i]));
     addItem(OptionsPage, 430, MenuSubmenu, TextBack, &MainPage);
 }
 
@@ -302,6 +306,7 @@ bool chooseMenuValue(MenuPage& page, int itemId, int valueId) {
 void showSettingsInMenus() {
     MenuPage& p = OptionsPage;
     chooseMenuValue(p, 420, Config.langLevel + 100);
+    chooseMenuValue(p, 433, interfaceLanguageValue());
     chooseMenuValue(p, 421, 31 + Config.difficulty);
     const int sizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
     for (int i = 0; i < 4; ++i)
