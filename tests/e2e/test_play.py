@@ -132,7 +132,7 @@ class Play(GameTestCase):
         run.start()
         run.wait_for_start_up()
         self.assertEqual(run.stderr_now(), "loadConfiguredLevelSet: data/level/english.lvl: 5 levels, a game needs 6\n"
-                         "config.ini: LangLevel=1 cannot be used; using level set 0 (French)\n")
+                         "config.ini: LangLevel=1 cannot be used; using level set 0 (French 1)\n")
         self.assertIn("LangLevel=0", run.read("config.ini").splitlines())
         run.terminate()
         self.assertEqual(run.wait(), 0, run.stderr)
