@@ -1,19 +1,13 @@
 """What the screens that wait for the player say, and what a large screen shows: the prompt to
 go on, the won level's summary, a wrong level code refused on its screen, the board framed
 below the word list, and menus grown with the screen."""
-import os
-import subprocess
 import unittest
 
-from harness import BUILD_DIR, GameTestCase
+import test_records_and_slots as slots
+from harness import GameTestCase
 from screen import (big_message, bottom_line_shown, clusters, golden, hud_shown, hud_text, number_text, pixels_where,
                     pointer_at, purple, sandstone)
 
-LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
-
-# Six copies of a corridor whose only unsolved start is "A.T": one slide solves it.
-CORRIDOR = "\n".join("level\ncode %s\ngrid\n#####\n#AT.#\n#####\nend\nword AT 1 1 across\n" % code
-                     for code in ("ABCDE", "FGHIJ", "KLMNO", "PQRST", "UVWXY", "ZABCD"))
 
 
 def warm_red(r, g, b):
@@ -45,13 +39,8 @@ def configure(run, width, height):
 
 class WaitingScreens(GameTestCase):
     def corridor(self):
-        run = self.game()
-        source = os.path.join(run.root, "corridor.txt")
-        with open(source, "w") as f:
-            f.write(CORRIDOR)
-        subprocess.run([LEVEL_TOOL, "build", source, run.path("data/level/english.lvl")], check=True,
-                       stdout=subprocess.DEVNULL)
-        return run
+        """A game whose English set is six corridors, each solved by one slide."""
+        return slots.RecordsAndSlots.corridor_game(self)
 
     def start(self, run):
         run.start()
