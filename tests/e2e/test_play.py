@@ -86,8 +86,17 @@ class Play(GameTestCase):
         run.start()
         run.wait_for_start_up()
         run.find_window()
-        shot = self.start_playing(run)
-        at_start = text_pixels(shot, MOVES_BOX)
+        self.start_playing(run)
+        # The counter brightens as the level start screen's fade ends: it is read once two
+        # pictures in a row agree, so that the fade is not taken for a move.
+        seen = []
+
+        def settled(*shot):
+            seen.append(text_pixels(shot, MOVES_BOX))
+            return len(seen) > 1 and span(seen[-1]) > 3 and same_text(seen[-1], seen[-2])
+
+        run.wait_for_pixels(settled, timeout=30)
+        at_start = seen[-1]
         one_digit = span(at_start)
         self.assertGreater(one_digit, 3)
         # Arrow keys until a block slides and the counter changes.
