@@ -1,7 +1,7 @@
 // Language files read by the start-up step (config.ini, the language file, font.ini)
 // over texts already loaded from the real English file. A refused file leaves every interface
-// text and the level-set slots as they were; an accepted one gives each text the value the
-// table finds for its key. A table loaded before keeps its entries when a later file is refused.
+// text and the level-set slots as they were (the game then goes on in English); an accepted one
+// gives each text the value the table finds for its key. A table loaded before keeps its entries when a later file is refused.
 #include <cstring>
 
 #include "app/base/game_texts.h"
@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile("data/text_fz.txt", data, size);
     std::vector<std::u16string> before = texts();
-    if (readSettings()) {
+    bool started = readSettings();
+    if (started && Config.lang != "fz") {
+        // A language file that cannot be used falls back to English: the texts already shown.
+        QV_CHECK(Config.lang == "en" && texts() == before, "a refused file falls back to the English texts");
+    } else if (started) {
         LanguageTable table;
         QV_CHECK(loadLanguageTable(table, "data/text_fz.txt"), "the accepted file reads as a table");
         for (int i = 0; i < TextCount; ++i) {

@@ -9,11 +9,14 @@
 
 namespace {
 
+// Every byte of every name buffer and count (not the padding between them, which holds no data).
 std::vector<uint8_t> tableBytes() {
     std::vector<uint8_t> out;
     for (int i = 0; i < ScoreLevels; ++i) {
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(&ScoreTable[i]);
-        out.insert(out.end(), p, p + sizeof(ScoreEntry));
+        const uint8_t* name = reinterpret_cast<const uint8_t*>(ScoreTable[i].name);
+        const uint8_t* moves = reinterpret_cast<const uint8_t*>(&ScoreTable[i].moves);
+        out.insert(out.end(), name, name + sizeof ScoreTable[i].name);
+        out.insert(out.end(), moves, moves + sizeof ScoreTable[i].moves);
     }
     return out;
 }
