@@ -101,6 +101,14 @@ class GameRun:
     def remove(self, name):
         os.remove(self.path(name))
 
+    def build_level_set(self, source_text, target="data/level/english.lvl"):
+        """Compiles a level source written for the test into the game's level set `target`."""
+        source = os.path.join(self.root, "levels.txt")
+        with open(source, "w") as f:
+            f.write(source_text)
+        subprocess.run([os.path.join(BUILD_DIR, "quorvane-levels"), "build", source, self.path(target)], check=True,
+                       stdout=subprocess.DEVNULL)
+
     def exists(self, name):
         return os.path.exists(self.path(name))
 

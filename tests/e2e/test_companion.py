@@ -3,13 +3,11 @@ counter, and the hint (H) that selects the block of the next move, charges for i
 it when pressed again, until the level is solved."""
 import os
 import shutil
-import subprocess
 import unittest
 
-from harness import BUILD_DIR, GameTestCase
+from harness import GameTestCase
 from screen import big_message, centroid, clusters, golden, hud_text, pixels_where, same_text, span, text_pixels
 
-LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
 
 # Six copies of a shelf with CAT on it: every scrambled start is solved in a few slides.
 SHELF = "\n".join("level\ncode %s\ngrid\n#######\n#.....#\n#.CAT.#\n#.###.#\n#######\nend\nword CAT 2 2 across\n" % code
@@ -41,11 +39,7 @@ def selected_block(shot):
 class Companion(GameTestCase):
     def test_par_shows_and_hints_solve_the_level(self):
         run = self.game()
-        source = os.path.join(run.root, "shelf.txt")
-        with open(source, "w") as f:
-            f.write(SHELF)
-        subprocess.run([LEVEL_TOOL, "build", source, run.path("data/level/english.lvl")], check=True,
-                       stdout=subprocess.DEVNULL)
+        run.build_level_set(SHELF)
         run.start()
         run.wait_for_start_up()
         run.find_window()

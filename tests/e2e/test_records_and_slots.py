@@ -3,7 +3,6 @@ the name asked after a record-breaking level and kept in score.zev, and a game s
 in-game menu then loaded from the main menu, judged by score.zev, save/saveNN.zev and pixels."""
 import os
 import struct
-import subprocess
 import time
 import unittest
 
@@ -83,11 +82,7 @@ def question_shown(shot):
 class RecordsAndSlots(GameTestCase):
     def corridor_game(self):
         run = self.game()
-        source = os.path.join(run.root, "corridor.txt")
-        with open(source, "w") as f:
-            f.write(CORRIDOR)
-        subprocess.run([LEVEL_TOOL, "build", source, run.path("data/level/english.lvl")], check=True,
-                       stdout=subprocess.DEVNULL)
+        run.build_level_set(CORRIDOR)
         return run
 
     def at_menu(self, run):
