@@ -378,7 +378,8 @@ bool saveNextScreenshot(GLScreen& screen, const std::string& prefix, int& counte
     }
     errno = 0;
     if (!saveScreenshot(screen, path.c_str())) {
-        std::fprintf(stderr, "Couldn't write the screenshot %s: %s\n", path.c_str(), errno ? std::strerror(errno) : "no picture");
+        written = errno ? std::strerror(errno) : "no picture";
+        std::fprintf(stderr, "Couldn't write the screenshot %s: %s\n", path.c_str(), written.c_str());
         return false;
     }
     counter = number + 1;

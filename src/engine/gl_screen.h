@@ -103,5 +103,5 @@ int saveScreenshot(GLScreen& screen, const char* path);
 // Writes the frame buffer to `prefix` + "ScreenShotNN.bmp" with the first number from `counter`
 // up that no file has yet (an earlier run's or another copy's shots are not replaced); on success
 // `counter` becomes the next number and `written` the path. A failure prints one line, leaves
-// `counter` as it was and returns false.
+// `counter` as it was, puts the reason in `written` and returns false.
 bool saveNextScreenshot(GLScreen& screen, const std::string& prefix, int& counter, std::string& written);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -189,7 +190,7 @@ void resumeLoadedGame() {
 }
 
 // Writes the running game to `path` in the slot format; one line printed when it cannot.
-bool writeGameFile(const std::string& path) {
+bool writeGameFile(const std::string& path, std::string* reason) {
     std::vector<uint8_t> data;
     ByteWriter out(data);
     uint32_t h = Board.height, w = Board.width, n = Board.wordCount;
@@ -217,8 +218,11 @@ bool writeGameFile(const std::string& path) {
             out.u8(inFlight(x, y) ? CellBlock : isArrowCell(Board.cells[y][x]) ? CellFloor : Board.cells[y][x]);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) out.u16(inFlight(x, y) ? Board.movingLetter : Board.letters[y][x]);
+    errno = 0;
     if (!writeWholeFile(path, data)) {
-        std::fprintf(stderr, "saveGame: %s: cannot be written\n", path.c_str());
+        std::string why = errno ? std::strerror(errno) : "cannot be written";
+        std::fprintf(stderr, "saveGame: %s: %s\n", path.c_str(), why.c_str());
+        if (reason) *reason = why;
         return false;
     }
     return true;
@@ -257,7 +261,7 @@ std::string slotFilePath(int slot) {
     return GamePath + name;
 }
 
-bool saveGame(int slot) { return writeGameFile(slotFilePath(slot)); }
+bool saveGame(int slot, std::string* reason) { return writeGameFile(slotFilePath(slot), reason); }
 
 bool loadGame(int slot) {
     if (slot < 0 || slot >= SaveSlots) {
@@ -269,7 +273,7 @@ bool loadGame(int slot) {
 
 std::string autoSlotPath() { return gameFilePath("save/continue.zev"); }
 
-bool saveAutoSlot() { return writeGameFile(autoSlotPath()); }
+bool saveAutoSlot() { return writeGameFile(autoSlotPath(), nullptr); }
 
 bool loadAutoSlot() { return loadGameFile(autoSlotPath()); }
 

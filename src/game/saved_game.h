@@ -19,8 +19,8 @@ struct SlotInfo {
 // GamePath + "save/saveNN.zev".
 std::string slotFilePath(int slot);
 // Writes the running game into `slot` (28 + 80n + 5hw bytes); false when the file cannot be
-// written (an existing slot file is then left as it was).
-bool saveGame(int slot);
+// written (an existing slot file is then left as it was), with the reason in `reason` if given.
+bool saveGame(int slot, std::string* reason = nullptr);
 // Replaces the running game by the one in `slot`: level set, difficulty, level, moves and the
 // board, then rebuilds what derives from the board (found words, undo stack, scramble log,
 // theme, block list, selection); a game whose words all stand is won on the first frame of

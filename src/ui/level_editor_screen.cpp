@@ -137,7 +137,7 @@ void editorScreenshot() {
     std::string any = userFilePath("ScreenShot00.bmp"), written;
     std::string prefix = any.substr(0, any.size() - std::string("ScreenShot00.bmp").size());
     if (saveNextScreenshot(Screen, prefix, Editor.screenShotCounter, written)) say("Screenshot written to " + written);
-    else say("Couldn't write the screenshot");
+    else say(gameTextFilled(TextMessageShotFailed, 0, written));
 }
 
 void tick() {

@@ -13,6 +13,7 @@
 #include "engine/gl_screen.h"
 #include "game/saved_game.h"
 #include "scene/menu_scene.h"
+#include "ui/notice.h"
 #include "ui/overlay.h"
 #include "ui/style_fonts.h"
 
@@ -399,5 +400,6 @@ void drawMenu(float clock) {
     // A row is drawn as tall as the font's line, never taller than its pitch.
     for (int i = 0; i < static_cast<int>(CurrentPage->items.size()); ++i)
         drawItem(CurrentPage->items[i], CurrentPage->top + i * CurrentPage->pitch, W, std::min(h, CurrentPage->pitch));
+    drawNotice();
     end2D();
 }

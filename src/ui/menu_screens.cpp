@@ -165,11 +165,7 @@ void buildCodeTexts(CodeTexts& t) {
     applyScaledStyle(t.small, FontMenuSmall);
     applyScaledStyle(t.warning, FontMenuSmall);
     // The refusal reads in a warm red, apart from the blue of the instruction.
-    const float top[3] = {1.0f, 0.72f, 0.62f}, bottom[3] = {0.95f, 0.38f, 0.3f};
-    for (int i = 0; i < 3; ++i) {
-        t.warning.topColour[i] = top[i];
-        t.warning.bottomColour[i] = bottom[i];
-    }
+    setWarningColours(t.warning);
     t.message = addText(t.small, gameText(TextMessageCode));
     for (int k = 0; k < 26; ++k) {
         char16_t text[2] = {static_cast<char16_t>(u'A' + k), 0};

@@ -57,11 +57,11 @@ void reuploadSelectionTexture() { Selection.upload(); }
 
 void drawSelection(float x0, float y0, float x1, float y1) { texturedQuad(Selection, x0, y0, x1, y1); }
 
-void drawPanel(float x0, float y0, float x1, float y1) {
+void drawPanel(float x0, float y0, float x1, float y1, float fade) {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0, 0, 0, PanelOpacity);
+    glColor4f(0, 0, 0, PanelOpacity * fade);
     glBegin(GL_TRIANGLE_STRIP);
     glVertex2f(x0, y0);
     glVertex2f(x1, y0);

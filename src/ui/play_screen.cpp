@@ -29,6 +29,7 @@
 #include "ui/menu.h"
 #include "ui/level_summary.h"
 #include "ui/modal_frame.h"
+#include "ui/notice.h"
 #include "ui/overlay.h"
 #include "ui/style_fonts.h"
 
@@ -281,6 +282,7 @@ void rebuildPlayTexts() {
 
 void closePlayFonts() {
     closeWaitingFonts();
+    closeNoticeFont();
     if (!Fonts.open) return;
     for (GLFontTrueType* f : {&Fonts.small, &Fonts.number, &Fonts.found, &Fonts.big, &Fonts.info}) releaseFont(*f);
     Fonts.open = false;
@@ -355,6 +357,7 @@ void drawHud() {
     if (Texts.par >= 0) drawText(Fonts.small, Texts.par, right, 2 * line, third, box, 1, 1);
     if (Texts.deadEnd >= 0) drawText(Fonts.small, Texts.deadEnd, 0, screenHeight() - 2 * box, W, box, 1, 1);
     if (View.showInfo) drawBoardInfo();
+    drawNotice();
     if (!AppState.showWordList) return;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
         drawText(Texts.wordFound[i] ? Fonts.found : Fonts.small, Texts.words[i], third, (2 + static_cast<int>(i)) * line,
@@ -510,5 +513,6 @@ void attractCelebration() { celebrate(TextMessageLevelWin, 10, true); }
 
 void takeScreenshot() {
     std::string written;
-    saveNextScreenshot(Screen, GamePath + "capture/", AppState.screenshotCounter, written);
+    if (!saveNextScreenshot(Screen, GamePath + "capture/", AppState.screenshotCounter, written))
+        showNotice(gameTextFilled(TextMessageShotFailed, 0, written), true);
 }

@@ -19,6 +19,7 @@
 #include "scene/theme.h"
 #include "sound/sound_manager.h"
 #include "ui/modal_frame.h"
+#include "ui/notice.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 #include "ui/style_fonts.h"
@@ -104,6 +105,8 @@ void drawSlotFrame(SlotTexts& t, bool save, int highlighted) {
     }
     t.small.alpha = 1.0f;
     drawText(t.big, t.rows[SlotBackRow], 0, rowTop(SlotBackRow, H), W, rowPitch(), 1, 1);
+    // Under Back, the one free band of the screen.
+    drawNotice(H - scaledPixels(6));
     drawPointer(AppState.mouseX, AppState.mouseY, 8);
     end2D();
 }
@@ -127,16 +130,40 @@ bool loadIntoPlay(Load load) {
     return true;
 }
 
-// Acts on a chosen row; true when the screen closes.
+// Writes the running game into the slot and says how it went; true when it is saved.
+bool saveIntoSlot(int row) {
+    // Only a game in progress has a board worth keeping.
+    if (!AppState.gameRunning) return false;
+    std::string reason;
+    if (!saveGame(row, &reason)) {
+        showNotice(gameTextFilled(TextMessageSaveFailed, 0, reason), true);
+        return false;
+    }
+    showNotice(gameTextFilled(TextMessageGameSaved, row + 1), false);
+    return true;
+}
+
+// Why a slot of the load screen cannot be loaded, said when it is chosen.
+void refuseSlot(const SlotInfo& slot) {
+    TextId why = slot.problem == SlotOfUnknownSet ? TextLoadUnknownSet : TextLoadDamaged;
+    showNotice(gameTextFilled(TextMessageLoadFailed, 0, gameText(why).utf8()), true);
+}
+
+// Acts on a chosen row; true when the screen closes. A failed save or load keeps it open
+// with the reason under the rows.
 bool chooseRow(const SlotTexts& t, bool save, int row) {
     if (row == SlotBackRow) return true;
-    if (!slotRowChoosable(t.slots, row, save)) return false;
-    if (save) {
-        // Only a game in progress has a board worth keeping; a failed write keeps the screen open.
-        return AppState.gameRunning && saveGame(row);
+    if (!slotRowChoosable(t.slots, row, save)) {
+        if (row >= 0 && row < SaveSlots && t.slots[row].problem != SlotFine) refuseSlot(t.slots[row]);
+        return false;
     }
+    if (save) return saveIntoSlot(row);
     // A game loaded from a slot is a new attempt at its level.
-    if (!loadIntoPlay([row] { return loadGame(row); })) return false;
+    if (!loadIntoPlay([row] { return loadGame(row); })) {
+        refuseSlot(SlotInfo{row, SlotDamagedFile});
+        return false;
+    }
+    clearNotice();
     progressLevelBegun();
     return true;
 }

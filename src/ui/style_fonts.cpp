@@ -44,3 +44,11 @@ int applyScaledStyle(GLFontTrueType& font, FontStyleId id) {
     }
     return applyFontStyle(font, style);
 }
+
+void setWarningColours(GLFontTrueType& font) {
+    const float top[3] = {1.0f, 0.72f, 0.62f}, bottom[3] = {0.95f, 0.38f, 0.3f};
+    for (int i = 0; i < 3; ++i) {
+        font.topColour[i] = top[i];
+        font.bottomColour[i] = bottom[i];
+    }
+}

@@ -21,3 +21,5 @@ int scaledPixels(float pixels);
 // Opens `font` with the style `id` at its size for the current screen (the big message style
 // keeps its size: its lines are fitted to the screen where they are made). 0 on failure.
 int applyScaledStyle(GLFontTrueType& font, FontStyleId id);
+// Gives `font` the warm red of refusals and failures, apart from the interface's blue.
+void setWarningColours(GLFontTrueType& font);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/base/app_state.h"
@@ -21,6 +23,8 @@
 #include "scene/theme.h"
 #include "screens_fixture.h"
 #include "ui/score_screens.h"
+#include "ui/notice.h"
+#include "ui/play_screen.h"
 #include "ui/slot_screens.h"
 
 namespace {
@@ -353,6 +357,78 @@ TEST_F(Screens, LoadFromTheInGameMenuResumesPlay) {
     EXPECT_EQ(3, AppState.levelIndex);
     EXPECT_EQ(8, AppState.moves);
     EXPECT_EQ(saved, boardSnapshot());
+}
+
+// ---- What a save or a load says on screen ----
+
+// Pixels of the band [y0, y1) that differ between the screen `draw` makes with the notice
+// `text` and without it.
+int noticePixels(const std::string& text, bool trouble, const std::function<void()>& draw, int y0, int y1) {
+    showNotice(text, trouble);
+    draw();
+    Frame with = grabFrame();
+    keepPicture("notice.png");
+    clearNotice();
+    draw();
+    Frame without = grabFrame();
+    return differingPixels(with, without, 0, y0, W, y1);
+}
+
+TEST_F(Screens, ASaveSaysWhereItWentAndAFailedOneWhyOnTheSlotScreen) {
+    ASSERT_TRUE(playLevel(2));
+    clearNotice();
+    // Slot 5 cannot be written: a folder stands where its file goes.
+    ASSERT_EQ(0, mkdir(slotFilePath(4).c_str(), 0755));
+    for (int i = 0; i < 4; ++i) pushKeyStroke(SDLK_DOWN);
+    pushKeyStroke(SDLK_RETURN);
+    pushKeyStroke(SDLK_ESCAPE);
+    pushQuit();
+    runSaveScreen();
+    rmdir(slotFilePath(4).c_str());
+    EXPECT_EQ("Couldn't save the game: Is a directory", noticeText());
+    // It stands under Back, the one free band of the slot screen.
+    EXPECT_GT(noticePixels(noticeText(), true, [] { drawSlotScreenOnce(1, 4); }, rowTop(10) + SlotRowPitch, H), 300);
+    // A save that works closes the screen and says so over the game.
+    resetInput(5, 5);
+    for (int i = 0; i < 4; ++i) pushKeyStroke(SDLK_DOWN);
+    pushKeyStroke(SDLK_RETURN);
+    pushQuit();
+    runSaveScreen();
+    EXPECT_EQ(0, AppState.quitRequested);
+    EXPECT_GT(fileSize(slotFilePath(4)), 0);
+    EXPECT_EQ("Game saved in slot 5", noticeText());
+    std::string saved = noticeText();
+    EXPECT_GT(noticePixels(saved, false, [] { drawDimmedBoard(0); }, H - 80, H), 300);
+    // It goes after a few seconds of frames.
+    AppState.FrameStep = NoticeTicks + NoticeFadeTicks;
+    showNotice(saved, false);
+    drawDimmedBoard(0);
+    AppState.FrameStep = 1;
+    EXPECT_EQ("", noticeText());
+}
+
+TEST_F(Screens, ChoosingADamagedSlotSaysWhyAndLoadsNothing) {
+    {
+        std::ofstream damaged(slotFilePath(3), std::ios::binary);
+        damaged << "this is not a saved game";
+    }
+    clearNotice();
+    for (int i = 0; i < 3; ++i) pushKeyStroke(SDLK_DOWN);
+    pushKeyStroke(SDLK_RETURN);
+    pushKeyStroke(SDLK_ESCAPE);
+    pushQuit();
+    runLoadScreen();
+    EXPECT_EQ(0, AppState.gameRunning);
+    EXPECT_EQ("Couldn't load this game: the file is damaged", noticeText());
+    EXPECT_GT(noticePixels(noticeText(), true, [] { drawSlotScreenOnce(0, 3); }, rowTop(10) + SlotRowPitch, H), 300);
+    // An empty slot has nothing to explain.
+    clearNotice();
+    resetInput(5, 5);
+    pushKeyStroke(SDLK_RETURN);
+    pushKeyStroke(SDLK_ESCAPE);
+    pushQuit();
+    runLoadScreen();
+    EXPECT_EQ("", noticeText());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -292,7 +293,9 @@ bool writeFileReplacing(const std::string& path, const std::function<bool(FILE*)
     if (f && std::fclose(f) != 0) ok = false;
     if (ok) ok = std::rename(tempName.data(), path.c_str()) == 0;
     if (!ok) {
+        int why = errno;  // the failing step's reason, for the caller's message
         std::remove(tempName.data());
+        errno = why;
         return false;
     }
     syncDirectory(directory);

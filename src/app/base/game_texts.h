@@ -17,7 +17,7 @@
     X(Shadow) X(Cartoon) X(ShadowNone) X(ShadowFalse) X(ShadowReal)                               \
     X(MessageWord) X(MessageCode) X(MessageStart) X(MessageLevelWin) X(MessageGameWin)            \
     X(MessageTrySolved) X(MessageGameSaved) X(MessageSaveFailed) X(MessageLoadFailed)              \
-    X(MessageShotFailed) X(SlotDamaged) X(SlotUnknownSet)                                          \
+    X(MessageShotFailed) X(SlotDamaged) X(SlotUnknownSet) X(LoadDamaged) X(LoadUnknownSet)          \
     X(Hint) X(ParProven) X(ParBest) X(ParAt) X(ParOver) X(ParBeaten) X(HintsUsed) X(DeadEnd)        \
     X(FrameLimit) X(InterfaceLanguage) X(NextSet) X(SetLevel)                                     \
     X(Undos) X(Time) X(PromptContinue) X(MessageDemo) X(MessageCodeUnknown)                       \
