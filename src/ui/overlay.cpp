@@ -9,6 +9,7 @@
 #include "engine/gl_screen.h"
 #include "engine/gl_texture.h"
 #include "scene/menu_scene.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void drawPanel(float x0, float y0, float x1, float y1, float fade) {
 }
 
 void drawPointer(int x, int y, int size) {
-    float side = 4.0f * size;
+    // The pointer grows with the interface, so that it keeps its size beside the texts.
+    float side = 4.0f * size * interfaceScale();
     texturedQuad(MenuData.pointer, static_cast<float>(x), static_cast<float>(y), x + side, y + side);
 }
 

@@ -12,7 +12,8 @@ void drawSelection(float x0, float y0, float x1, float y1);
 // A dark translucent panel over the rectangle (2D layer), for texts that must read over the board;
 // `fade` below 1 makes it fainter (a panel fading out with its text).
 void drawPanel(float x0, float y0, float x1, float y1, float fade = 1.0f);
-// Draws the pointer image with its tip at (x, y), 4 x size pixels square (2D layer).
+// Draws the pointer image with its tip at (x, y), 4 x size pixels square at 640 x 480 and grown
+// with the interface on larger screens (2D layer).
 void drawPointer(int x, int y, int size);
 
 // Keeps the frame on screen as the picture the next level fades in over.

@@ -28,6 +28,7 @@
 #include "sound/sound_manager.h"
 #include "ui/menu.h"
 #include "ui/level_summary.h"
+#include "ui/fitted_text.h"
 #include "ui/modal_frame.h"
 #include "ui/notice.h"
 #include "ui/overlay.h"
@@ -91,9 +92,9 @@ bool companionChanged() {
 int screenWidth() { return ScreenWidth2D; }
 int screenHeight() { return ScreenHeight2D; }
 
-// A message centred on the screen in the big font, made for one modal screen.
-int addMessage(TextId id) {
-    int text = addText(Fonts.big, gameText(id));
+// A message in the big font, made for one modal screen, in as many lines as the screen's width needs.
+FittedText addMessage(TextId id) {
+    FittedText text = addFittedText(Fonts.big, gameText(id).str(), lineRoom(ScreenWidth2D));
     uploadTexts(Fonts.big);
     return text;
 }
@@ -170,12 +171,14 @@ CameraPose blendPose(const CameraPose& a, const CameraPose& b, float k) {
 
 
 // The message below the HUD's top line, the summary under it, the prompt at the bottom.
-int summaryTop() { return scaledPixels(HudBoxHeight) + fontLineHeight(Fonts.big) + scaledPixels(8); }
+int summaryTop(const FittedText& message) {
+    return scaledPixels(HudBoxHeight) + fittedHeight(Fonts.big, message) + scaledPixels(8);
+}
 
-void drawWonTexts(int text, float elapsed, bool withSummary) {
-    drawText(Fonts.big, text, 0, scaledPixels(HudBoxHeight), screenWidth(), fontLineHeight(Fonts.big), 1, 1);
+void drawWonTexts(const FittedText& text, float elapsed, bool withSummary) {
+    drawFittedText(Fonts.big, text, 0, scaledPixels(HudBoxHeight), screenWidth(), 0);
     if (!withSummary) return;
-    drawLevelSummary(summaryTop());
+    drawLevelSummary(summaryTop(text));
     drawWaitPrompt(elapsed);
 }
 
@@ -189,7 +192,7 @@ CameraPose heldPose(float top) {
 }
 
 void celebrate(TextId message, int advanceEvery, bool attract, const std::string& subline = "") {
-    int text = addMessage(message);
+    FittedText text = addMessage(message);
     if (!attract) {
         buildLevelSummary();
         addCompanionSummary();
@@ -205,7 +208,7 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
     const CameraPose from = PlayCamera;
     const float hold = attract ? 0 : WonScreenHold;
     const float playTop = boardFrameTop();
-    const float wonTop = attract ? playTop : static_cast<float>(summaryTop() + levelSummaryHeight() + scaledPixels(8)) / screenHeight();
+    const float wonTop = attract ? playTop : static_cast<float>(summaryTop(text) + levelSummaryHeight() + scaledPixels(8)) / screenHeight();
     const CameraPose held = heldPose(wonTop);
     float u = 0, elapsed = 0, swing = 0;
     bool pressed = false;
@@ -421,7 +424,7 @@ void handlePlayEvents() {
 }
 
 void levelStartScreen() {
-    int start = addMessage(TextMessageStart);
+    FittedText start = addMessage(TextMessageStart);
     const LevelRecord* level = AppState.levelIndex < static_cast<int>(LevelSet.levels.size())
                                    ? &LevelSet.levels[AppState.levelIndex]
                                    : nullptr;
@@ -453,7 +456,7 @@ void levelStartScreen() {
         waited += AppState.FrameStep;
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);
-        drawText(Fonts.big, start, 0, 0, screenWidth(), screenHeight(), 1, 1);
+        drawFittedText(Fonts.big, start, 0, 0, screenWidth(), screenHeight());
         drawText(Fonts.small, set, 0, scaledPixels(32), screenWidth(), screenHeight(), 1, 1);
         drawText(Fonts.small, code, 0, scaledPixels(64), screenWidth(), screenHeight(), 1, 1);
         if (par >= 0) drawText(Fonts.small, par, 0, scaledPixels(96), screenWidth(), screenHeight(), 1, 1);

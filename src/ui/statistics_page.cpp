@@ -5,6 +5,8 @@
 
 #include "app/base/game_texts.h"
 #include "app/base/settings.h"
+#include "engine/gl_font_truetype.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -65,12 +67,11 @@ std::string statisticsCell(int level, const LevelStats* stats, int column) {
 }
 
 void openStatisticsPage(StatisticsPage& page, int set) {
-    applyFontStyle(page.big, FontStyles[FontMenuBig]);
-    applyFontStyle(page.small, FontStyles[FontMenuSmall]);
-    FontStyle headStyle = FontStyles[FontMenuSmall];
-    headStyle.size = static_cast<int>(headStyle.size * HeadScale + 0.5f);
-    applyFontStyle(page.headFont, headStyle);
-    applyFontStyle(page.figures, FontStyles[FontMenuSmall]);
+    // The page grows with the screen, as the record table it belongs to.
+    applyScaledStyle(page.big, FontMenuBig);
+    applyScaledStyle(page.small, FontMenuSmall);
+    applyScaledStyle(page.headFont, FontMenuSmall, HeadScale);
+    applyScaledStyle(page.figures, FontMenuSmall);
     for (int i = 0; i < 3; ++i) {
         page.figures.topColour[i] = FontStyles[FontGameSmallNumber].colorTop[i];
         page.figures.bottomColour[i] = FontStyles[FontGameSmallNumber].colorBottom[i];
@@ -97,10 +98,11 @@ void closeStatisticsPage(StatisticsPage& page) {
 
 void drawStatisticsPage(StatisticsPage& page, int width, int height) {
     int line = fontLineHeight(page.small);
-    drawText(page.big, page.title, 0, 0, width, 32, 1, 1);
-    drawText(page.small, page.setName, 0, 32, width, 32, 1, 1);
+    int band = scaledPixels(32);
+    drawText(page.big, page.title, 0, 0, width, band, 1, 1);
+    drawText(page.small, page.setName, 0, band, width, band, 1, 1);
     for (int c = 0; c < StatColumns; ++c)
-        drawText(page.headFont, page.heads[c], columnX(c, width), 64, columnWidth(c, width), 32, 1, 1);
+        drawText(page.headFont, page.heads[c], columnX(c, width), 2 * band, columnWidth(c, width), band, 1, 1);
     for (int level = 0; level < StatsLevels; ++level) {
         page.figures.alpha = page.played[level] ? 1.0f : UnplayedAlpha;
         for (int c = 0; c < StatColumns; ++c)

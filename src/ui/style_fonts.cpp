@@ -36,12 +36,16 @@ float interfaceScale() {
 
 int scaledPixels(float pixels) { return static_cast<int>(pixels * interfaceScale() + 0.5f); }
 
-int applyScaledStyle(GLFontTrueType& font, FontStyleId id) {
+namespace {
+const float BigMessageGrowth = 1.5f;
+}  // namespace
+
+int applyScaledStyle(GLFontTrueType& font, FontStyleId id, float factor) {
     FontStyle style = FontStyles[id];
-    if (id != FontGameBig) {
-        style.size = scaledPixels(static_cast<float>(style.size));
-        for (int& offset : style.shadowOffset) offset = scaledPixels(static_cast<float>(offset));
-    }
+    // The big messages grow less: a line of them must still fit one page of the font's atlas.
+    float scale = id == FontGameBig ? std::min(interfaceScale(), BigMessageGrowth) : interfaceScale();
+    style.size = static_cast<int>(style.size * scale * factor + 0.5f);
+    for (int& offset : style.shadowOffset) offset = static_cast<int>(offset * scale + 0.5f);
     return applyFontStyle(font, style);
 }
 

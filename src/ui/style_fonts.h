@@ -19,7 +19,8 @@ float interfaceScale();
 // A length of the 640x480 layout, in pixels of the current screen.
 int scaledPixels(float pixels);
 // Opens `font` with the style `id` at its size for the current screen (the big message style
-// keeps its size: its lines are fitted to the screen where they are made). 0 on failure.
-int applyScaledStyle(GLFontTrueType& font, FontStyleId id);
+// grows by at most half: its long lines are broken to fit the screen and the font's atlas
+// page); `factor` sets it smaller or larger than the style. 0 on failure.
+int applyScaledStyle(GLFontTrueType& font, FontStyleId id, float factor = 1.0f);
 // Gives `font` the warm red of refusals and failures, apart from the interface's blue.
 void setWarningColours(GLFontTrueType& font);

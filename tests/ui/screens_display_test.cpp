@@ -23,9 +23,12 @@
 #include "scene/theme.h"
 #include "screens_fixture.h"
 #include "ui/score_screens.h"
+#include "ui/fitted_text.h"
 #include "ui/notice.h"
 #include "ui/play_screen.h"
 #include "ui/slot_screens.h"
+#include "ui/statistics_page.h"
+#include "ui/style_fonts.h"
 
 namespace {
 
@@ -429,6 +432,96 @@ TEST_F(Screens, ChoosingADamagedSlotSaysWhyAndLoadsNothing) {
     pushQuit();
     runLoadScreen();
     EXPECT_EQ("", noticeText());
+}
+
+// ---- Every message fits a 640 x 480 screen, in every language ----
+
+TEST_F(Screens, MessagesAndTitlesFitTheSmallestScreenInEveryLanguage) {
+    struct Line {
+        FontStyleId style;
+        TextId text;
+        bool fitted;  // made in as many lines as it needs; else drawn as one line
+    };
+    const Line lines[] = {
+        {FontGameBig, TextMessageStart, true},        {FontGameBig, TextMessageLevelWin, true},
+        {FontGameBig, TextMessageGameWin, true},      {FontMenuSmall, TextMessageSaveFailed, true},
+        {FontMenuSmall, TextMessageLoadFailed, true}, {FontMenuSmall, TextMessageShotFailed, true},
+        {FontMenuSmall, TextMessageGameSaved, true},  {FontMenuBig, TextHighScores1, false},
+        {FontMenuBig, TextHighScores, false},         {FontMenuBig, TextLoadGame, false},
+        {FontMenuBig, TextSaveGame, false},           {FontMenuBig, TextStatistics, false},
+        {FontMenuSmall, TextMessageCode, false},      {FontMenuSmall, TextMessageCodeUnknown, false},
+        {FontGameSmall, TextPromptContinue, false},   {FontGameSmall, TextMessageDemo, false},
+        {FontMenuSmall, TextSlotUnknownSet, false},
+    };
+    const int room = lineRoom(W);
+    bool someBroken = false;
+    for (const char* lang : {"en", "fr", "es"}) {
+        ASSERT_TRUE(switchLanguage(lang)) << lang;
+        for (const Line& line : lines) {
+            GLFontTrueType font;
+            ASSERT_TRUE(applyScaledStyle(font, line.style));
+            // A failure's reason as the system gives it, in the longest form it takes.
+            std::u16string text = utf8ToUtf16(gameTextFilled(line.text, 10, "No space left on device"));
+            if (line.fitted) {
+                FittedText fitted = addFittedText(font, text, room);
+                EXPECT_LE(fittedWidth(font, fitted), room) << lang << ": " << textKey(line.text);
+                EXPECT_GE(fitted.count, 1);
+                someBroken = someBroken || fitted.count > 1;
+            } else {
+                EXPECT_LE(measuredWidth(font, text), room) << lang << ": " << textKey(line.text);
+            }
+            releaseFont(font);
+        }
+    }
+    EXPECT_TRUE(someBroken) << "no line needed breaking: the table no longer shows the fitting";
+    ASSERT_TRUE(switchLanguage("en"));
+}
+
+TEST(FittedLines, BreakIntoSentencesOrEvenLinesOfWords) {
+    // One unit per character: the widths are the lengths.
+    auto width = [](const std::u16string& s) { return static_cast<int>(s.size()); };
+    struct Case {
+        const char16_t* text;
+        int room;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {u"Well done!", 20, {u"Well done!"}},
+        {u"Every word is in place. Well done!", 24, {u"Every word is in place.", u"Well done!"}},
+        {u"Every word is in place. Well done!", 20, {u"Every word is in", u"place. Well done!"}},
+        {u"aaaa bbbb cccc dddd eeee", 15, {u"aaaa bbbb cccc", u"dddd eeee"}},
+        {u"aaaa bbbb cccc dddd eeee", 13, {u"aaaa bbbb", u"cccc dddd", u"eeee"}},
+        {u"unbreakable", 4, {u"unbreakable"}},
+        {u"a b c d e f", 1, {u"a", u"b", u"c", u"d e f"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.lines, fitLines(c.text, c.room, width)) << c.room;
+}
+
+// ---- The interface grows with the screen ----
+
+TEST_F(Screens, TheStatisticsPageAndTheBigMessagesGrowOnALargeScreen) {
+    struct Size {
+        int width, height;
+        float menu, big;  // how much larger than at 640 x 480 the menu styles and the big messages are
+    } sizes[] = {{640, 480, 1, 1}, {1024, 768, 1.6f, 1.5f}, {1280, 1024, 2, 1.5f}};
+    for (const Size& size : sizes) {
+        ScreenWidth2D = size.width;
+        ScreenHeight2D = size.height;
+        StatisticsPage page;
+        openStatisticsPage(page, 0);
+        EXPECT_EQ(static_cast<int>(FontStyles[FontMenuBig].size * size.menu + 0.5f), page.big.size) << size.width;
+        EXPECT_EQ(static_cast<int>(FontStyles[FontMenuSmall].size * size.menu + 0.5f), page.figures.size) << size.width;
+        closeStatisticsPage(page);
+        GLFontTrueType big;
+        ASSERT_TRUE(applyScaledStyle(big, FontGameBig));
+        EXPECT_EQ(static_cast<int>(FontStyles[FontGameBig].size * size.big + 0.5f), big.size) << size.width;
+        // The longest message still fits the screen and the font's atlas page.
+        FittedText won = addFittedText(big, gameText(TextMessageGameWin).str(), lineRoom(size.width));
+        for (int i = 0; i < won.count; ++i) EXPECT_GE(won.lines[i], 0) << size.width;
+        EXPECT_LE(fittedWidth(big, won), lineRoom(size.width));
+        releaseFont(big);
+    }
+    ScreenWidth2D = W;
+    ScreenHeight2D = H;
 }
 
 }  // namespace
