@@ -145,6 +145,16 @@ void drawModelRaw(const Modele3D& model, int textured, int mode) {
     for (const Objet3D& o : model.objects) drawRaw(o, textured, mode);
 }
 
+void drawModelPositions(const Modele3D& model) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (const Objet3D& o : model.objects) {
+        if (!o.visible || !o.nbFaces) continue;
+        glVertexPointer(3, GL_FLOAT, 0, o.points);
+        glDrawElements(GL_TRIANGLES, 3 * o.nbFaces, GL_UNSIGNED_INT, o.faces);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void computeModelEnvMapCoords(Modele3D& model, const double modelview[16]) {
     for (Objet3D& o : model.objects) computeEnvMapCoords(o, 0, modelview);
 }

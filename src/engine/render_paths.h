@@ -38,4 +38,7 @@ void drawModelArrays(const Modele3D& model);
 void buildModelList(Modele3D& model);
 // drawRaw of every object with no material state.
 void drawModelRaw(const Modele3D& model, int textured, int mode);
+// The same triangles as drawModelRaw(model, 0, DrawPositions), through each object's arrays:
+// one call per object instead of a call per corner.
+void drawModelPositions(const Modele3D& model);
 void computeModelEnvMapCoords(Modele3D& model, const double modelview[16]);

@@ -148,12 +148,11 @@ void drawLetters() {
     }
 }
 
-void outlineStrip(const std::vector<OutlinePoint>& points, float ySign) {
-    if (points.empty()) return;
-    glBegin(GL_LINE_STRIP);
-    for (const OutlinePoint& p : points) glVertex3f(p.x, ySign * p.y, p.z);
-    glVertex3f(points[0].x, ySign * points[0].y, points[0].z);
-    glEnd();
+void drawOutlineStrips(const LetterOutline& outline) {
+    if (outline.strips.empty()) return;
+    glVertexPointer(3, GL_FLOAT, sizeof(OutlinePoint), &outline.strips[0].x);
+    for (size_t k = 0; k + 1 < outline.stripStarts.size(); ++k)
+        glDrawArrays(GL_LINE_STRIP, outline.stripStarts[k], outline.stripStarts[k + 1] - outline.stripStarts[k]);
 }
 
 // The glyph's outline traced on the top and the bottom face of every visible letter.
@@ -167,16 +166,15 @@ void drawOutline() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnableClientState(GL_VERTEX_ARRAY);
     for (const BoardItem& item : LetterList) {
         if (!item.visible || item.kind < 0 || item.kind >= static_cast<int>(Letters.outlines.size())) continue;
         glPushMatrix();
         translateCells(item.x, item.y + Raise, item.z);
-        for (const std::vector<OutlinePoint>& contour : Letters.outlines[item.kind].contours) {
-            outlineStrip(contour, 1);
-            outlineStrip(contour, -1);
-        }
+        drawOutlineStrips(Letters.outlines[item.kind]);
         glPopMatrix();
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
@@ -185,10 +183,25 @@ void drawOutline() {
     glLineWidth(1.0f);
 }
 
+// The rotation part of an arrow's modelview (all the sphere map reads): the board's, turned by
+// `angle` degrees about y and scaled by `scale`, computed rather than read back per arrow.
+void arrowModelview(const double board[16], float angle, float scale, double out[16]) {
+    double a = angle * Pi / 180.0, c = std::cos(a) * scale, s = std::sin(a) * scale;
+    for (int row = 0; row < 4; ++row) {
+        out[row] = board[row] * c - board[8 + row] * s;
+        out[4 + row] = board[4 + row] * scale;
+        out[8 + row] = board[row] * s + board[8 + row] * c;
+        out[12 + row] = board[12 + row];
+    }
+}
+
 // The pulsing arrows; the lit one is the arrow under the pointer while arrows react.
 void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
     Modele3D& arrow = ThemeData.arrowMorph;
     Objet3D* first = arrow.objectAt(0);
+    float beat = 1.0f + 0.35f * std::fabs(std::sin(Pi * AppState.animClock * 0.04f));
+    double board[16];
+    if (updateEnvironment) glGetDoublev(GL_MODELVIEW_MATRIX, board);
     for (size_t k = 0; k < ArrowList.size(); ++k) {
         const BoardItem& item = ArrowList[k];
         if (!item.present) continue;
@@ -197,13 +210,10 @@ void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
         glPushMatrix();
         translateCells(item.x, item.y + Raise, item.z);
         glRotatef(item.angle, 0, 1, 0);
-        if (hinted) {
-            float beat = 1.0f + 0.35f * std::fabs(std::sin(Pi * AppState.animClock * 0.04f));
-            glScalef(beat, beat, beat);
-        }
+        if (hinted) glScalef(beat, beat, beat);
         if (updateEnvironment) {
             double modelview[16];
-            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+            arrowModelview(board, item.angle, hinted ? beat : 1, modelview);
             computeModelEnvMapCoords(arrow, modelview);
         }
         bool lit = hinted || (!arrowsInactive && static_cast<int>(k) == hoveredArrow);
@@ -284,7 +294,6 @@ void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, boo
     else coverMirror();
 }
 
-void drawItemGeometry(const Modele3D& model) { drawModelRaw(model, 0, 0); }
 
 // Every wall, letter and arrow flattened onto the ground along light 0, kept on the board.
 void drawProjectedShadows() {
@@ -312,10 +321,10 @@ void drawProjectedShadows() {
         glPushMatrix();
         translateCells(item.x, item.y, item.z);
         if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
-            drawItemGeometry(ThemeData.wallPieces[item.kind]);
+            drawModelPositions(ThemeData.wallPieces[item.kind]);
         } else if (Modele3D* letter = item.kind == 20 ? letterModel(item.letter) : nullptr) {
             translateCells(0, Raise, 0);
-            drawItemGeometry(*letter);
+            drawModelPositions(*letter);
         }
         glPopMatrix();
     }
@@ -325,7 +334,7 @@ void drawProjectedShadows() {
             if (!item.shadowVisible || !letter) continue;
             glPushMatrix();
             translateCells(item.x, item.y + Raise, item.z);
-            for (const Objet3D& o : letter->objects) drawRaw(o, 0, 0);
+            drawModelPositions(*letter);
             glPopMatrix();
         }
         if (View.showArrows)
@@ -334,7 +343,7 @@ void drawProjectedShadows() {
                 glPushMatrix();
                 translateCells(item.x, item.y + Raise, item.z);
                 glRotatef(item.angle, 0, 1, 0);
-                drawItemGeometry(ThemeData.arrowMorph);
+                drawModelPositions(ThemeData.arrowMorph);
                 glPopMatrix();
             }
     }
@@ -582,7 +591,6 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
     int passes = View.passes;
     bool skyLast = skyAfterBoard(drawParticles);
     updateTrail();
-    glClear(GL_DEPTH_BUFFER_BIT);
     if ((passes & PassSky) && !skyLast) drawBackground();
     glPushMatrix();
     ThemeData.arrowMorph.morph((std::cos(Pi * AppState.animClock * 0.03125f) + 1) * 0.5f);

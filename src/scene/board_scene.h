@@ -46,8 +46,8 @@ int visibleLetterCount();
 void updateTrail();
 // Advances the sparkle emitters by `dt` ticks.
 void updateBoardParticles(float dt);
-// Draws one frame of the board with the board camera set. `hoveredArrow` indexes ArrowList
-// (-1 none); `arrowsInactive` keeps every arrow unlit.
+// Draws one frame of the board with the board camera set, over a depth buffer the caller has
+// cleared. `hoveredArrow` indexes ArrowList (-1 none); `arrowsInactive` keeps every arrow unlit.
 void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int drawEditorMarks);
 // The planar projection onto `plane` from `light` (column-major): (plane.light) I - light plane^T.
 void buildShadowMatrix(float out[16], const float plane[4], const float light[4]);

@@ -161,10 +161,25 @@ bool placeLetter(int i, float s, float middle) {
         for (const VertexT& v : c.points)
             points.push_back({v.x * s - centre[0], 0.5f * LetterDepth * s - centre[1], (-v.y + middle) * s});
     }
+    buildOutlineStrips(outline);
     return true;
 }
 
 }  // namespace
+
+void buildOutlineStrips(LetterOutline& outline) {
+    outline.strips.clear();
+    outline.stripStarts.clear();
+    for (const std::vector<OutlinePoint>& contour : outline.contours) {
+        if (contour.empty()) continue;
+        for (float ySign : {1.0f, -1.0f}) {
+            outline.stripStarts.push_back(static_cast<int>(outline.strips.size()));
+            for (const OutlinePoint& p : contour) outline.strips.push_back({p.x, ySign * p.y, p.z});
+            outline.strips.push_back({contour[0].x, ySign * contour[0].y, contour[0].z});
+        }
+    }
+    outline.stripStarts.push_back(static_cast<int>(outline.strips.size()));
+}
 
 void filterShadowAlpha(unsigned char* alpha) {
     convolve(alpha, RingKernel, 1);

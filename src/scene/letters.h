@@ -22,6 +22,10 @@ struct OutlinePoint {
 // The flattened contours of one letter, placed like its mesh, on its top face.
 struct LetterOutline {
     std::vector<std::vector<OutlinePoint>> contours;
+    // What the outline draws, as one array for the line strips: each contour closed (its first
+    // point again at its end) on the top face, then the same on the bottom face.
+    std::vector<OutlinePoint> strips;
+    std::vector<int> stripStarts;  // where each strip begins in `strips`, and the array's end
 };
 
 struct LetterResources {
@@ -63,3 +67,5 @@ void composeLetterTiles(const unsigned char* tile, const unsigned char* coverage
 // The two filter passes over a 64 x 64 alpha image: the 7 x 7 ring that widens the glyph into a
 // soft band, then a light 3 x 3 blur; taps outside the image count as 0.
 void filterShadowAlpha(unsigned char* alpha);
+// Fills `strips` and `stripStarts` from the contours.
+void buildOutlineStrips(LetterOutline& outline);

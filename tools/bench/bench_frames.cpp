@@ -329,6 +329,30 @@ void keepShot(const Options& o, Size s, const std::string& row) {
     SDL_GL_SwapBuffers();
 }
 
+bool benchEffects(const Options& o, Size s, int index, const std::string& code, const Effects& e) {
+    if (!startBoard(index, e)) return false;
+    Timing row, reference;
+    timePaired(o.seconds, playScreenFrame, row, reference);
+    printRow(s, code + " " + e.name, row, reference);
+    keepShot(o, s, code + "-" + e.name);
+    return true;
+}
+
+// The named rows asked for (all when none is), then any combination written as rRsScCdD
+// (Reflect, Shadow, Cartoon, DetailLetter), e.g. r1s1c1d2.
+std::vector<Effects> rowsWanted(const std::vector<std::string>& asked) {
+    std::vector<Effects> rows;
+    for (const Effects& e : EffectRows)
+        if (wanted(asked, e.name)) rows.push_back(e);
+    for (const std::string& name : asked) {
+        Effects e{name.c_str(), 0, 0, 0, 0};
+        char end = 0;
+        if (std::sscanf(name.c_str(), "r%ds%dc%dd%d%c", &e.reflect, &e.shadow, &e.cartoon, &e.detail, &end) == 4)
+            rows.push_back(e);
+    }
+    return rows;
+}
+
 // Every effect on, one pass of the board at a time ("no pass": clear, HUD, pointer and swap).
 bool benchPasses(const Options& o, Size s, int index, const std::string& code) {
     if (!startBoard(index, EffectRows[1])) return false;
@@ -355,14 +379,8 @@ bool benchSize(const Options& o, Size s) {
             std::fprintf(stderr, "quorvane-bench-frames: no level %s\n", code.c_str());
             continue;
         }
-        for (const Effects& e : EffectRows) {
-            if (!wanted(o.effects, e.name)) continue;
-            if (!startBoard(index, e)) return false;
-            Timing row, reference;
-            timePaired(o.seconds, playScreenFrame, row, reference);
-            printRow(s, code + " " + e.name, row, reference);
-            keepShot(o, s, code + "-" + e.name);
-        }
+        for (const Effects& e : rowsWanted(o.effects))
+            if (!benchEffects(o, s, index, code, e)) return false;
         if (o.passes && !benchPasses(o, s, index, code)) return false;
     }
     return true;
@@ -375,7 +393,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: quorvane-bench-frames [--seconds S] [--size WxH]... [--level CODE|STRESS]...\n"
-                     "                             [--effects off|all|reflect|shadow1|shadow2|cartoon|detail3]...\n"
+                     "                             [--effects off|all|reflect|shadow1|shadow2|cartoon|detail3|rRsScCdD]...\n"
                      "                             [--shots DIR] [--passes]\n");
         return 2;
     }
