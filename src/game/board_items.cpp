@@ -2,6 +2,9 @@
 // board scene reads and draws.
 #include "game/board_items.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/board.h"
 #include "game/level_file.h"
 
@@ -53,6 +56,21 @@ void startTrail(int letterIndex) {
     Trail.movingLetter = letterIndex;
     Trail.length = 0;
     Trail.growing = 1;
+    if (letterIndex < static_cast<int>(LetterList.size())) {
+        Trail.fromX = LetterList[letterIndex].x;
+        Trail.fromZ = LetterList[letterIndex].z;
+    }
+}
+
+int trailGhosts(const BoardItem& item, const BlockTrail& trail, float at[MaxTrailGhosts][2]) {
+    // The slide runs along one axis: the cells crossed are the distance from its start.
+    float crossed = std::fabs(item.x - trail.fromX) + std::fabs(item.z - trail.fromZ);
+    int count = std::min({trail.length, MaxTrailGhosts, static_cast<int>(crossed + 0.001f)});
+    for (int k = 1; k <= count; ++k) {
+        at[k - 1][0] = item.x - item.dx * k;
+        at[k - 1][1] = item.z - item.dz * k;
+    }
+    return std::max(count, 0);
 }
 
 void clearTrail() {

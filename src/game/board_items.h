@@ -31,8 +31,17 @@ struct BlockTrail {
     int length = 0;          // ghost copies drawn, 0..6
     int growing = 0;         // the moving block is sliding
     float time = 0;          // accumulator for shrinking the trail
+    float fromX = 0, fromZ = 0;  // where the moving block's slide began, in cells
 };
 extern BlockTrail Trail;
+
+// Most ghosts a trail draws.
+const int MaxTrailGhosts = 6;
+// Where the ghosts behind the moving block `item` stand, nearest first, into `at` (x, z in
+// cells): one a cell back along its slide from where it is now, at most `trail.length` of them
+// and none beyond where the slide began, so they only cover cells the block has crossed (never
+// a wall, nor off the board). Returns how many.
+int trailGhosts(const BoardItem& item, const BlockTrail& trail, float at[MaxTrailGhosts][2]);
 
 // Empties the letter and arrow lists and selects letter 0. (The scene owns and clears its
 // wall list when it builds its own lists.)
@@ -42,7 +51,8 @@ void clearBoardLists();
 void buildLetterList();
 // Appends an arrow for `direction` at (column, row) and returns the new arrow count.
 int addArrow(int column, int row, int direction);
-// -1: the moving block stops (its trail then shrinks); otherwise that block's trail starts.
+// -1: the moving block stops (its trail then shrinks); otherwise that block's trail starts
+// from where the block stands.
 void startTrail(int letterIndex);
 // Removes the trail at once.
 void clearTrail();

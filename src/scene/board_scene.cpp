@@ -122,17 +122,17 @@ void drawLetterModel(Modele3D& model, Material* material, float x, float y, floa
     glPopMatrix();
 }
 
-// Ghost copies behind the sliding block, the farthest the faintest.
+// Ghost copies behind the sliding block over the cells it has crossed, the farthest the faintest.
 void drawTrail() {
     int n = Trail.length, moving = Trail.movingLetter;
     if (n <= 0 || moving < 0 || moving >= static_cast<int>(LetterList.size())) return;
     const BoardItem& item = LetterList[moving];
     Modele3D* model = letterModel(item.kind);
     if (!item.visible || !model || !ThemeData.blockTrailMaterial) return;
-    for (int k = n; k >= 1; --k) {
+    float at[MaxTrailGhosts][2];
+    for (int k = trailGhosts(item, Trail, at); k >= 1; --k) {
         ThemeData.blockTrailMaterial->alpha = (1.0f - static_cast<float>(k) / (n + 1)) * 0.5f;
-        drawLetterModel(*model, ThemeData.blockTrailMaterial, item.x - item.dx * 1.2f * k, item.y,
-                        item.z - item.dz * 1.2f * k);
+        drawLetterModel(*model, ThemeData.blockTrailMaterial, at[k - 1][0], item.y, at[k - 1][1]);
     }
     model->setMaterial(ThemeData.blockSelectedMaterial);
 }
@@ -221,6 +221,16 @@ void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
         drawModelArrays(arrow);
         glPopMatrix();
     }
+}
+
+// The slab's sides, textured and unlit: the state the passes before leave (the outlines turn
+// the lighting back on, a slide leaves the trail's material) must not change how they look.
+void drawBorder() {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    glCallList(MenuData.borderList);
 }
 
 void drawEmitters() {
@@ -538,13 +548,29 @@ int visibleLetterCount() {
 
 void updateTrail() {
     if (Trail.growing) {
-        if (Trail.length < 6) ++Trail.length;
+        if (Trail.length < MaxTrailGhosts) ++Trail.length;
     } else if (Trail.length != 0) {
         Trail.time += AppState.FrameStep;
         if (Trail.time >= 1.0f) {
             --Trail.length;
             Trail.time = 0;
         }
+    }
+}
+
+void startBoardSparkles() {
+    int blocks = static_cast<int>(LetterList.size());
+    for (int i = 0; i < MenuEmitterCount; ++i) {
+        ParticleSystem& e = MenuData.emitters[i];
+        e.particles.clear();
+        e.count = 0;
+        e.spawnCredit = 0;
+        // Over the blocks spread along the list, a cell and a half up, one after the other.
+        const BoardItem* over = blocks > 0 ? &LetterList[i * blocks / MenuEmitterCount] : nullptr;
+        e.centre[0] = (over ? over->x : Board.width / 2.0f) * S;
+        e.centre[1] = 1.5f * S;
+        e.centre[2] = (over ? over->z : Board.height / 2.0f) * S;
+        e.startDelay = -15.0f * i;
     }
 }
 
@@ -624,8 +650,7 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
         if (passes & PassOutline) drawOutline();
     }
     if (View.showArrows && (passes & PassArrows)) drawArrows(arrowsInactive, hoveredArrow, true);
-    glColor4f(1, 1, 1, 1);
-    if (MenuData.borderList != NoIndex && (passes & PassBorder)) glCallList(MenuData.borderList);
+    if (MenuData.borderList != NoIndex && (passes & PassBorder)) drawBorder();
     if (drawParticles) drawEmitters();
     if (drawEditorMarksFlag) drawEditorMarks();
     glPopMatrix();

@@ -44,6 +44,9 @@ int visibleWallCount();
 int visibleLetterCount();
 // Advances the trail of the sliding block by one frame.
 void updateTrail();
+// Places the sparkle emitters over the blocks of the board, emptied and starting one after the
+// other (the won level's celebration).
+void startBoardSparkles();
 // Advances the sparkle emitters by `dt` ticks.
 void updateBoardParticles(float dt);
 // Draws one frame of the board with the board camera set, over a depth buffer the caller has

@@ -114,9 +114,9 @@ bool releasedAnything(bool buttons, bool& buttonPressed) {
 }
 
 // A modal screen's frame: nothing is picked, so the view is culled here.
-void drawBoardWithHud(int arrowsInactive, bool cull = true) {
+void drawBoardWithHud(int arrowsInactive, bool cull = true, int sparkles = 0) {
     if (cull) cullBoard();
-    drawPlayBoard(arrowsInactive);
+    drawPlayBoard(arrowsInactive, sparkles);
     begin2D();
     drawHud();
 }
@@ -210,6 +210,7 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
     const float playTop = boardFrameTop();
     const float wonTop = attract ? playTop : static_cast<float>(summaryTop(text) + levelSummaryHeight() + scaledPixels(8)) / screenHeight();
     const CameraPose held = heldPose(wonTop);
+    startBoardSparkles();
     float u = 0, elapsed = 0, swing = 0;
     bool pressed = false;
     resetFrameClock();
@@ -229,7 +230,9 @@ void celebrate(TextId message, int advanceEvery, bool attract, const std::string
             Trail.selectedLetter = AppState.selected;
         }
         setBoardCamera(pose.yaw, pose.pitch, pose.distance);
-        drawBoardWithHud(1);
+        // The sparkles rise over the blocks once the celebration begins.
+        if (swing > 0) updateBoardParticles(AppState.FrameStep);
+        drawBoardWithHud(1, true, swing > 0 ? 1 : 0);
         drawWonTexts(text, elapsed, !attract);
         end2D();
         SDL_GL_SwapBuffers();
@@ -367,10 +370,10 @@ void drawHud() {
                  third, box, 1, 1);
 }
 
-void drawPlayBoard(int arrowsInactive) {
+void drawPlayBoard(int arrowsInactive, int sparkles) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int hovered = AppState.hoverKind == 0 ? AppState.hoverIndex : -1;
-    drawBoardScene(arrowsInactive, hovered, 0, 0);
+    drawBoardScene(arrowsInactive, hovered, sparkles, 0);
 }
 
 void drawDimmedBoard(float dimming) {

@@ -24,8 +24,9 @@ void drawHud();
 void playFrame();
 // Drains the event queue into the play controls, then moves, slides and counts words.
 void handlePlayEvents();
-// Draws the board for the frame: camera already set, pointer mapped onto it.
-void drawPlayBoard(int arrowsInactive);
+// Draws the board for the frame: camera already set, pointer mapped onto it; `sparkles` 1 draws
+// the sparkle emitters over it (the celebration).
+void drawPlayBoard(int arrowsInactive, int sparkles = 0);
 // A modal screen's backdrop: the board (culled here, nothing picked) with its HUD, darkened by
 // `dimming` (0 none .. 1 black) so that the screen's own texts read over it.
 void drawDimmedBoard(float dimming);

@@ -1,6 +1,7 @@
 // Board rules against small hand-made boards: slides, wall pieces, transforms, the
 // scramble's backward slides, fixed letters, word detection, undo and replay.
 #include <cstring>
+#include <vector>
 
 #include "app/base/app_state.h"
 #include "app/base/settings.h"
@@ -253,6 +254,47 @@ TEST_F(BoardRulesTest, SlideAdvancesByTheFrameStep) {
     EXPECT_EQ(3, LetterList[0].column);
     EXPECT_EQ(0, Trail.growing);
     EXPECT_EQ("..<A#", boardPicture());
+}
+
+// The trail's ghosts stand a cell apart behind the block, over the cells it has crossed in
+// this slide only: a one-cell push leaves one ghost, on the cell it left, and none ever stands
+// on the wall behind the start or off the board.
+TEST_F(BoardRulesTest, TrailGhostsCoverOnlyTheCellsTheSlideCrossed) {
+    struct Case {
+        const char* board;
+        int direction;
+        int frames;  // frames of the slide run (speed 4: four frames a cell)
+        int length;  // ghosts the trail has grown to
+        std::vector<float> ghosts;  // x of each ghost, nearest first (the slide is along a row)
+    } cases[] = {
+        {"#A.#", DirRight, 4, 6, {1}},                 // one cell pushed: one ghost, where it began
+        {"#A...#", DirRight, 10, 6, {2.5f, 1.5f}},     // two and a half cells crossed so far
+        {"#A...#", DirRight, 12, 1, {3}},              // the trail not grown yet
+        {"#...A#", DirLeft, 12, 6, {2, 3, 4}},         // the other way, all three crossed
+        {"#A...#", DirRight, 2, 6, {}},                // not a cell crossed yet
+    };
+    Config.speed = 4;
+    AppState.FrameStep = 1.0f;
+    for (const Case& c : cases) {
+        setBoardPicture(c.board);
+        clearBoardLists();
+        buildLetterList();
+        ASSERT_TRUE(selectBlock(0));
+        ASSERT_TRUE(moveSelected(c.direction));
+        for (int frame = 0; frame < c.frames && Board.AnimState != AnimIdle; ++frame) advanceSlide();
+        Trail.length = c.length;
+        float at[MaxTrailGhosts][2];
+        int count = trailGhosts(LetterList[0], Trail, at);
+        std::vector<float> xs;
+        for (int k = 0; k < count; ++k) {
+            xs.push_back(at[k][0]);
+            EXPECT_EQ(0.0f, at[k][1]) << c.board;
+        }
+        ASSERT_EQ(c.ghosts.size(), xs.size()) << c.board << " " << c.frames;
+        for (size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(c.ghosts[k], xs[k], 1e-4) << c.board << " " << c.frames;
+        while (Board.AnimState != AnimIdle) advanceSlide();
+        clearTrail();
+    }
 }
 
 TEST_F(BoardRulesTest, ArrowsMarkTheEmptyNeighbours) {

@@ -10,6 +10,7 @@
 #include "board_fixture.h"
 #include "game/board.h"
 #include "gl_test_window.h"
+#include "scene/board_picking.h"
 #include "scene/board_scene.h"
 #include "scene/theme_settings.h"
 
@@ -157,8 +158,9 @@ TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {
 }
 
 // A sliding block leaves fading copies of itself, 1.2 cells apart, behind it.
-TEST_F(BoardDisplay, TrailLeavesGhostCopiesBehindASlidingBlock) {
-    // The S of SOL slides right: ghosts appear at columns 3 - 1.2 and 3 - 2.4.
+TEST_F(BoardDisplay, TrailLeavesGhostCopiesOverTheCellsCrossed) {
+    // The S of SOL has slid right from column 1 to column 3: ghosts over columns 2 and 1, and
+    // none over the wall at column 0 though the trail has grown to three.
     int s3 = -1;
     for (size_t i = 0; i < LetterList.size(); ++i)
         if (LetterList[i].column == 3 && LetterList[i].row == 5) s3 = static_cast<int>(i);
@@ -166,24 +168,46 @@ TEST_F(BoardDisplay, TrailLeavesGhostCopiesBehindASlidingBlock) {
     Frame plain = render(0, -70, distance());
     LetterList[s3].dx = 1;
     Trail.movingLetter = s3;
-    Trail.length = 1;
-    Trail.growing = 1;  // the frame's update adds one: two ghosts
+    Trail.length = 2;
+    Trail.growing = 1;  // the frame's update adds one: three
+    Trail.fromX = 1;
+    Trail.fromZ = 5;
     Frame trailing = render(0, -70, distance());
     keepPicture("trail.png");
-    EXPECT_EQ(Trail.length, 2);
+    EXPECT_EQ(Trail.length, 3);
     Size s = viewSize();
-    for (float behind : {1.2f, 2.4f}) {
-        int px, py;
-        ASSERT_TRUE(projectCell(3 - behind, 0.3f, 5, px, py));
-        int changed = 0;
+    auto changedAround = [&](float column, float height) {
+        int px, py, changed = 0;
+        EXPECT_TRUE(projectCell(column, height, 5, px, py));
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
                 changed += std::abs(brightness(trailing, s, px + dx, py + dy) - brightness(plain, s, px + dx, py + dy)) > 15;
-        EXPECT_GT(changed, 4) << behind << " cells behind";
-    }
-    int px, py;
-    ASSERT_TRUE(projectCell(3 - 3.6f, 0, 5, px, py));  // no third ghost
-    EXPECT_NEAR(brightness(trailing, s, px, py), brightness(plain, s, px, py), 6);
+        return changed;
+    };
+    for (float column : {2.0f, 1.0f}) EXPECT_GT(changedAround(column, 0.3f), 4) << "column " << column;
+    EXPECT_EQ(0, changedAround(0, 0.3f)) << "a ghost over the wall";
+}
+
+TEST_F(BoardDisplay, SparklesRiseOverTheBlocksWhenStarted) {
+    startBoardSparkles();
+    for (int tick = 0; tick < 90; ++tick) updateBoardParticles(1);
+    Frame plain = render(0, -70, distance());
+    lookAtBoard(0, -70, distance());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    cullBoard();
+    drawBoardScene(0, -1, 1, 0);
+    Size s = viewSize();
+    Frame sparkling = readFrame(s.w, s.h);
+    keepPicture("sparkles.png");
+    int brighter = 0, outside = 0;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            if (brightness(sparkling, s, x, y) <= brightness(plain, s, x, y) + 30) continue;
+            ++brighter;
+            outside += insideBoard(x, y) ? 0 : 1;
+        }
+    EXPECT_GT(brighter, 200);
+    EXPECT_LT(outside, brighter / 4) << "sparkles away from the board";
 }
 
 }  // namespace

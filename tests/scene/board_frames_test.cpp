@@ -70,17 +70,20 @@ bool readPng(const std::string& path, int w, int h, Frame& out) {
 }
 
 // A level with the pointer over an arrow, at a low oblique camera that shows the mirror, the
-// shadows and the outlines together; the trail runs off the board's edge.
+// shadows and the outlines together.
 void drawScene(const Effects& e) {
     Config.reflect = e.reflect, Config.shadow = e.shadow, Config.cartoon = e.cartoon;
     AppState.animClock = 8;
     AppState.animPhase = 30;
     lookAtBoard(25, -42, 0.09f * 8);
     if (e.trail) {
+        // Two cells into a slide to the right: a ghost over each cell crossed.
         LetterList[1].dx = 1;
         Trail.movingLetter = 1;
         Trail.length = 2;
         Trail.growing = 1;
+        Trail.fromX = LetterList[1].x - 2;
+        Trail.fromZ = LetterList[1].z;
     }
     drawBoardFrame(0);
     clearTrail();
@@ -128,6 +131,38 @@ TEST_F(BoardFrames, EveryEffectCombinationLooksAsBefore) {
         EXPECT_LE(off, static_cast<long>(now.size() / 1000));
         EXPECT_LE(far, static_cast<long>(now.size() / 10000));
     }
+}
+
+// The board's border strip looks the same whatever passes came before it: with the outlines on
+// and a block sliding (which leaves the lighting on with the trail's material) as with neither.
+TEST_F(BoardFrames, TheBorderStripLooksTheSameWithOutlinesDuringASlide) {
+    const int w = 320, h = 240;
+    // A sliding block has no arrows.
+    std::vector<BoardItem> arrows = ArrowList;
+    ArrowList.clear();
+    auto frame = [&](int cartoon, int passes) {
+        View.passes = passes;
+        drawScene({0, 0, cartoon, 1});
+        View.passes = AllPasses;
+        return topDown(w, h);
+    };
+    Frame withoutBorder = frame(0, AllPasses & ~PassBorder), plain = frame(0, AllPasses);
+    Frame outlined = frame(1, AllPasses);
+    ArrowList = arrows;
+    long border = 0, changed = 0;
+    for (size_t p = 0; p + 2 < plain.size(); p += 3) {
+        int drawn = 0, differs = 0;
+        for (int c = 0; c < 3; ++c) {
+            drawn += std::abs(plain[p + c] - withoutBorder[p + c]);
+            differs += std::abs(plain[p + c] - outlined[p + c]);
+        }
+        if (drawn < 30) continue;  // not a pixel of the border
+        ++border;
+        changed += differs > 24;
+    }
+    ASSERT_GT(border, 80) << "the border is not in the picture";
+    keepPicture("border-outlined.png");
+    EXPECT_LE(changed, border / 50) << changed << " of " << border << " border pixels change with the outlines";
 }
 
 }  // namespace
