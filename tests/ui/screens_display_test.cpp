@@ -410,6 +410,20 @@ TEST_F(Screens, ASaveSaysWhereItWentAndAFailedOneWhyOnTheSlotScreen) {
     EXPECT_EQ("", noticeText());
 }
 
+TEST_F(Screens, AFailedScreenshotSaysWhyOverPlay) {
+    ASSERT_TRUE(playLevel(1));
+    clearNotice();
+    // A file stands where the screenshots' folder goes.
+    std::string folder = GamePath + "capture";
+    std::remove(folder.c_str());
+    { std::ofstream blocker(folder); }
+    drawDimmedBoard(0);
+    takeScreenshot();
+    std::remove(folder.c_str());
+    EXPECT_EQ("Couldn't write the screenshot: Not a directory", noticeText());
+    EXPECT_GT(noticePixels(noticeText(), true, [] { drawDimmedBoard(0); }, H - 80, H), 300);
+}
+
 TEST_F(Screens, ChoosingADamagedSlotSaysWhyAndLoadsNothing) {
     {
         std::ofstream damaged(slotFilePath(3), std::ios::binary);
