@@ -45,6 +45,7 @@ struct SearchBoard {
     std::vector<std::vector<Placement>> placements;  // per word, anywhere on the board
     std::vector<std::vector<int>> targetsOf;  // per letter: cells of the solved layout needing it
     std::vector<uint8_t> wordLetter;    // letter indices some word needs
+    std::vector<uint32_t> wordUses;     // per letter index: bit i set when some place of word i needs it
     int wordCount = 0;
     // Words counted one after the other may stand on cells an earlier word already counted:
     // per word, at most how many of its cells can (shareCount) and which letters they carry.
@@ -198,14 +199,15 @@ void buildSearchBoard(SearchBoard& s) {
     for (uint64_t& z : s.zobrist) z = splitMix(seed);
     buildDistances(s, 1, s.lowerDistance);
     buildDistances(s, 2, s.guideDistance);
-    s.wordCount = static_cast<int>(Board.wordCount);
+    s.wordCount = static_cast<int>(std::min<uint32_t>(Board.wordCount, MaxWords));
     s.placements.resize(s.wordCount);
     s.targetsOf.resize(s.letterCodes.size());
     std::vector<uint8_t> used(s.letterCodes.size(), 0);
+    s.wordUses.assign(s.letterCodes.size(), 0);
     for (int i = 0; i < s.wordCount; ++i) {
         buildPlacements(s, i, id);
         for (const Placement& p : s.placements[i])
-            for (uint16_t k : p.letters) used[k] = 1;
+            for (uint16_t k : p.letters) used[k] = 1, s.wordUses[k] |= 1u << i;
     }
     for (size_t k = 0; k < used.size(); ++k)
         if (used[k]) s.wordLetter.push_back(static_cast<uint8_t>(k));
@@ -218,12 +220,23 @@ struct Estimate {
     int guide;  // a closer but unsafe guess towards the solved layout
 };
 
+// One place of a word and its costs (see placementCost), as the joint bound visits them.
+struct PlaceCost {
+    int after, whole, place;
+    bool operator<(const PlaceCost& o) const { return after != o.after ? after < o.after : place < o.place; }
+};
+
 // Scratch tables of the estimate: which letter stands on each cell (0 none, k + 1 letter k),
 // per letter and cell the fewest straight slides a block of it needs to get there, and per
 // block the cells it reaches in one and two slides as the board stands.
 struct EstimateTables {
     std::vector<uint8_t> occupant;
-    std::vector<uint16_t> lower;
+    std::vector<uint16_t> lower;     // of the position being expanded
+    std::vector<uint16_t> moved;     // one letter's row of `lower` after one of its blocks slid
+    std::vector<std::vector<PlaceCost>> wordCosts;   // per word, of the position being expanded
+    std::vector<std::vector<PlaceCost>> childCosts;  // per word, of a position one slide further
+    std::vector<uint8_t> cellUses, cellLetter;  // the joint bound's cells taken so far
+    std::vector<int> letterCells;
     std::vector<uint16_t> reach;  // 8 + 24 cells per block: one slide, then two slides
     std::vector<uint8_t> reachCount;
 };
@@ -306,17 +319,20 @@ int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) 
 }
 
 // The cost of word i standing at p: `whole`, each missing letter costing the fewest straight
-// slides of the nearest block of that letter; `after`, the same less the dearest cells that an
-// earlier word may already have counted (at most shareCount[i] of those carrying a shared letter).
-void placementCost(const SearchBoard& s, const EstimateTables& t, int i, const Placement& p, int& whole, int& after) {
+// slides of the nearest block of that letter (row `lower` of its letter, or `moved` for the
+// letter `movedLetter`); `after`, the same less the dearest cells that an earlier word may
+// already have counted (at most shareCount[i] of those carrying a shared letter).
+void placementCost(const SearchBoard& s, const EstimateTables& t, int movedLetter, int i, const Placement& p, int& whole,
+                   int& after) {
     const int MostShared = 8;
     int top[MostShared] = {0}, kept = std::min(s.shareCount[i], MostShared);
     bool sharesAll = s.shareCount[i] > MostShared;
     whole = 0;
     for (size_t j = 0; j < p.cells.size(); ++j) {
-        int cost = t.lower[static_cast<size_t>(p.letters[j]) * s.n + p.cells[j]];
+        int k = p.letters[j];
+        int cost = k == movedLetter ? t.moved[p.cells[j]] : t.lower[static_cast<size_t>(k) * s.n + p.cells[j]];
         whole += cost;
-        if (!kept || !s.shareLetter[i][p.letters[j]] || cost <= top[kept - 1]) continue;
+        if (!kept || !s.shareLetter[i][k] || cost <= top[kept - 1]) continue;
         int at = kept - 1;
         for (; at > 0 && top[at - 1] < cost; --at) top[at] = top[at - 1];
         top[at] = cost;
@@ -325,39 +341,162 @@ void placementCost(const SearchBoard& s, const EstimateTables& t, int i, const P
     for (int j = 0; j < kept && !sharesAll; ++j) after -= top[j];
 }
 
-// A lower bound on the moves still needed: every move slides one block, and the words need
-// distinct blocks on distinct cells, so the words' costs add up, each word counted at its
-// cheapest place less what an earlier word may share with it; never less than the dearest
-// single word.
-int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
+// Per cell, the fewest straight slides of the nearest block of letter k to get there.
+void nearestRow(const SearchBoard& s, const uint16_t* pos, int k, uint16_t* out) {
     int n = s.n;
-    t.lower.assign(s.letterCodes.size() * n, Far);
-    for (uint8_t k : s.wordLetter) {
-        uint16_t* lo = &t.lower[static_cast<size_t>(k) * n];
-        for (int b = s.groupStart[k]; b < s.groupStart[k + 1]; ++b) {
-            const uint16_t* dl = &s.lowerDistance[static_cast<size_t>(pos[b]) * n];
-            for (int c = 0; c < n; ++c) lo[c] = std::min(lo[c], dl[c]);
-        }
+    std::copy_n(&s.lowerDistance[static_cast<size_t>(pos[s.groupStart[k]]) * n], n, out);
+    for (int b = s.groupStart[k] + 1; b < s.groupStart[k + 1]; ++b) {
+        const uint16_t* dl = &s.lowerDistance[static_cast<size_t>(pos[b]) * n];
+        for (int c = 0; c < n; ++c) out[c] = std::min(out[c], dl[c]);
     }
+}
+
+// The places of word i with their costs, cheapest (after sharing) first.
+void wordCosts(const SearchBoard& s, const EstimateTables& t, int movedLetter, int i, std::vector<PlaceCost>& out) {
+    out.clear();
+    const std::vector<Placement>& places = s.placements[i];
+    for (size_t p = 0; p < places.size(); ++p) {
+        PlaceCost c{0, 0, static_cast<int>(p)};
+        placementCost(s, t, movedLetter, i, places[p], c.whole, c.after);
+        out.push_back(c);
+    }
+    std::sort(out.begin(), out.end());
+}
+
+// The words' costs added up, never less than the dearest single word.
+int combineWords(const SearchBoard& s, const std::vector<PlaceCost>* const* costs) {
     int most = 0, total = 0;
     for (int i = 0; i < s.wordCount; ++i) {
-        int best = Impossible, bestAfter = Impossible;
-        for (const Placement& p : s.placements[i]) {
-            int sum = 0, after = 0;
-            placementCost(s, t, i, p, sum, after);
-            best = std::min(best, sum);
-            bestAfter = std::min(bestAfter, after);
-        }
-        most = std::max(most, best);
-        total += bestAfter;
+        if (costs[i]->empty()) return Impossible;
+        int best = Impossible;
+        for (const PlaceCost& c : *costs[i]) best = std::min(best, c.whole);
         if (best >= Far) return Impossible;
+        most = std::max(most, best);
+        total += costs[i]->front().after;
     }
     return std::max(most, total);
 }
 
-Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower, bool withGuide) {
+// The cheapest way to stand all the words at once: one place per word, the places agreeing
+// on every cell they share and needing no more cells of a letter than it has blocks, each
+// cell counted once at its nearest block. Each cell needs a block of its own, so this never
+// overestimates either. Searched depth-first, a word's cheapest places first, cut off where
+// the cost so far and the rest's least possible cost reach the best found (or `cap`, beyond
+// which the caller does not care). Gives up after `work` places (aborted()).
+class JointBound {
+public:
+    JointBound(const SearchBoard& s, EstimateTables& t, int movedLetter, const std::vector<PlaceCost>* const* costs)
+        : s_(s), t_(t), moved_(movedLetter), costs_(costs) {}
+
+    int least(int cap, long work) {
+        work_ = work;
+        best_ = cap;
+        rest_[s_.wordCount] = 0;
+        for (int i = s_.wordCount - 1; i >= 0; --i) rest_[i] = rest_[i + 1] + costs_[i]->front().after;
+        t_.cellUses.assign(s_.n, 0);
+        t_.cellLetter.assign(s_.n, 0);
+        t_.letterCells.assign(s_.letterCodes.size(), 0);
+        visit(0, 0);
+        return best_;
+    }
+    bool aborted() const { return work_ < 0; }
+
+private:
+    int cellCost(int k, int c) const { return k == moved_ ? t_.moved[c] : t_.lower[static_cast<size_t>(k) * s_.n + c]; }
+    void visit(int i, int cost) {
+        if (i == s_.wordCount) {
+            best_ = std::min(best_, cost);
+            return;
+        }
+        for (const PlaceCost& pc : *costs_[i]) {
+            if (cost + pc.after + rest_[i + 1] >= best_ || work_ < 0) return;
+            --work_;
+            const Placement& p = s_.placements[i][pc.place];
+            int add = 0;
+            size_t j = 0;
+            for (; j < p.cells.size(); ++j) {
+                int c = p.cells[j], k = p.letters[j];
+                if (t_.cellUses[c] && t_.cellLetter[c] != k) break;
+                if (!t_.cellUses[c]) {
+                    if (t_.letterCells[k] == s_.groupStart[k + 1] - s_.groupStart[k]) break;
+                    t_.cellLetter[c] = static_cast<uint8_t>(k);
+                    t_.letterCells[k] += 1;
+                    add += cellCost(k, c);
+                }
+                t_.cellUses[c] += 1;
+            }
+            if (j == p.cells.size() && cost + add + rest_[i + 1] < best_) visit(i + 1, cost + add);
+            while (j-- > 0)
+                if (--t_.cellUses[p.cells[j]] == 0) t_.letterCells[p.letters[j]] -= 1;
+        }
+    }
+
+    const SearchBoard& s_;
+    EstimateTables& t_;
+    int moved_;
+    const std::vector<PlaceCost>* const* costs_;
+    int rest_[MaxWords + 1];
+    long work_ = 0;
+    int best_ = 0;
+};
+
+const long JointWork = 4000;  // places the joint bound may visit for one position
+
+// A lower bound on the moves still needed, from the costs of the words' places: the joint
+// bound, or when it gives up, the words' costs added up (every move slides one block, and the
+// words need distinct blocks on distinct cells, each word counted at its cheapest place less
+// what an earlier word may share with it), never less than the dearest single word. Nothing
+// at or beyond `cap` matters to the caller.
+int boundFromCosts(const SearchBoard& s, EstimateTables& t, int movedLetter, const std::vector<PlaceCost>* const* costs, int cap) {
+    int added = combineWords(s, costs);
+    if (added >= Impossible || added >= cap) return added;
+    JointBound joint(s, t, movedLetter, costs);
+    int least = joint.least(std::min(cap, static_cast<int>(Far)), JointWork);
+    if (joint.aborted()) return added;
+    return least >= Far ? Impossible : std::max(added, least);
+}
+
+// Works out the distances and the words' place costs of `pos` into `t`, the parts the bound
+// of pos and of every position one slide away start from.
+void prepareBound(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
+    t.lower.resize(s.letterCodes.size() * s.n);
+    for (uint8_t k : s.wordLetter) nearestRow(s, pos, k, &t.lower[static_cast<size_t>(k) * s.n]);
+    t.wordCosts.resize(s.wordCount);
+    t.childCosts.resize(s.wordCount);
+    for (int i = 0; i < s.wordCount; ++i) wordCosts(s, t, -1, i, t.wordCosts[i]);
+}
+
+int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int cap) {
+    prepareBound(s, pos, t);
+    const std::vector<PlaceCost>* costs[MaxWords];
+    for (int i = 0; i < s.wordCount; ++i) costs[i] = &t.wordCosts[i];
+    return boundFromCosts(s, t, -1, costs, cap);
+}
+
+// The same bound for `pos`, the position prepareBound saw last after one block of letter k
+// slid: only that letter's distances and the words that use it are worked out again.
+int childLowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int k, int cap) {
+    bool used = s.wordUses[k];
+    if (used) {
+        t.moved.resize(s.n);
+        nearestRow(s, pos, k, t.moved.data());
+    }
+    const std::vector<PlaceCost>* costs[MaxWords];
+    for (int i = 0; i < s.wordCount; ++i) {
+        costs[i] = &t.wordCosts[i];
+        if (!used || !(s.wordUses[k] >> i & 1)) continue;
+        wordCosts(s, t, k, i, t.childCosts[i]);
+        costs[i] = &t.childCosts[i];
+    }
+    return boundFromCosts(s, t, used ? k : -1, costs, cap);
+}
+
+// The estimates of `pos`; `movedLetter` >= 0 when pos is the position prepareBound saw last
+// after one block of that letter slid. The lower bound need not be exact at or beyond `cap`.
+Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower, bool withGuide, int movedLetter, int cap) {
     Estimate e{0, withGuide ? guideEstimate(s, pos, t) : 0};
-    if (withLower) e.lower = lowerEstimate(s, pos, t);
+    if (withLower)
+        e.lower = movedLetter >= 0 ? childLowerEstimate(s, pos, t, movedLetter, cap) : lowerEstimate(s, pos, t, cap);
     return e;
 }
 
@@ -462,7 +601,7 @@ public:
         pos_ = s_.start;
         child_.resize(blocks_);
         markOccupants();
-        Estimate e = estimate(s_, pos_.data(), tables_, withLower(), weight_ != 0);
+        Estimate e = estimate(s_, pos_.data(), tables_, withLower(), weight_ != 0, -1, bound_);
         goal_ = -1;
         exhausted_ = true;
         ended_ = true;
@@ -517,6 +656,7 @@ private:
     // the budget is spent.
     bool expand(int at) {
         markOccupants();
+        if (withLower()) prepareBound(s_, pos_.data(), tables_);  // the parts each child's bound starts from
         for (int b = 0; b < blocks_; ++b)
             for (int d = 0; d < 4; ++d) {
                 int to = slideStop(s_, tables_.occupant, pos_[b], d);
@@ -541,7 +681,7 @@ private:
         }
         tables_.occupant[from] = 0;
         tables_.occupant[to] = static_cast<uint8_t>(k + 1);
-        Estimate e = estimate(s_, child_.data(), tables_, withLower(), weight_ != 0);
+        Estimate e = estimate(s_, child_.data(), tables_, withLower(), weight_ != 0, k, bound_ - g);
         tables_.occupant[to] = 0;
         tables_.occupant[from] = static_cast<uint8_t>(k + 1);
         if (e.lower >= Impossible || g + e.lower >= bound_) return true;
@@ -697,6 +837,7 @@ bool SolverRun::startPhase() {
         long share = std::min(st.left, std::min(st.budget.positions, st.memoryCap) * w[2] / 100);
         st.search.reset(new Search(st.board, st.store, w[0], w[1], st.bound, share));
     } else if (st.phase == GuidedPhases) {
+        st.result.guidedMoves = st.bound < Impossible ? st.bound : -1;
         if (!st.budget.improve || st.proveBudget <= 0 || st.bound >= Impossible) {
             finish();
             return false;

@@ -24,6 +24,7 @@ struct SolveResult {
     bool fewest = false;            // no solution with fewer moves exists
     long positions = 0;             // positions the search kept
     long bytes = 0;                 // the most memory the kept positions took at once
+    int guidedMoves = -1;           // moves of the best solution the guided searches found, -1 none
     int scrambleMoves = 0;          // backward slides of the scramble (its reversal also solves)
     std::vector<SolverMove> path;   // the moves of the best solution
 };
@@ -32,9 +33,11 @@ struct SolveResult {
 // block positions with the game's own slides (blocks of one letter are interchangeable: one
 // position stands for all their orders): weighted searches find a solution, then an A* search
 // proves it the shortest or finds a shorter one, both within `budget`. Its lower bound never
-// overestimates: every slide moves one block, so the words' costs add up, each word at its
-// cheapest place (each missing letter the fewest straight slides of its nearest block, as if a
-// block could stop anywhere) less the cells an earlier word may share with it. A solution is accepted only after it has been replayed
+// overestimates: every slide moves one block and every cell of the words needs a block of its
+// own, so it is the cheapest way to stand all the words at once (one place per word, the
+// places agreeing where they overlap and needing no more blocks of a letter than there are),
+// each cell costing the fewest straight slides of its nearest block, as if a block could stop
+// anywhere. A solution is accepted only after it has been replayed
 // with the game's moves and countFoundWords reports every word. The Board ends as it began.
 // False (result.moves -1) when no solution was found within the budget.
 bool solveBoard(const SolverBudget& budget, SolveResult& result);

@@ -1,5 +1,8 @@
 // The solver's fewest moves against a plain breadth-first search with the game's own moves,
-// on small hand-made boards whose shortest solutions are known.
+// on small hand-made boards whose shortest solutions are known, on boards where the first
+// solutions found are longer than the shortest (so a lower bound that overestimates would cut
+// the shortest off), and on the shipped sets' smallest levels.
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <queue>
@@ -7,6 +10,7 @@
 
 #include "app/base/app_state.h"
 #include "game/board_rules.h"
+#include "game/level_file.h"
 #include "game/level_solver.h"
 #include "game_fixture.h"
 
@@ -102,6 +106,60 @@ TEST_F(SolverAgainstSearchTest, FewestMovesMatchABreadthFirstSearch) {
         while (!run.step(5)) {
         }
         EXPECT_EQ(c.fewest < 0, run.provenUnsolvable()) << c.name;
+    }
+}
+
+// Boards found by trying random ones: the guided searches' first solutions are longer than
+// the shortest, which only the search for the fewest moves finds, and only if its lower bound
+// never overestimates (nothing stops a block in open floor but another block, alike letters,
+// a word that two ways of standing compete for).
+TEST_F(SolverAgainstSearchTest, ProvenFewestWhereTheFirstSolutionsAreLonger) {
+    struct Case {
+        const char* board;
+        std::vector<WordPlacement> words;
+        int fewest;  // counted by breadthFirstFewest when the table was made (seconds each)
+    } cases[] = {
+        {"#######|#GD.A.#|#.....#|#..O.C#|#...T.#|#######", {{"CAT", 1, 1, true}, {"DOG", 1, 2, true}}, 8},
+        {"########|#DT...C#|#..G...#|#.....O#|#A.....#|########", {{"CAT", 1, 1, true}, {"DOG", 1, 2, true}}, 8},
+        {"#######|#...#.#|#A..#.#|#..C#G#|#.OD.T#|#######", {{"CAT", 1, 1, true}, {"DOG", 1, 2, true}}, 9},
+        {"#######|#....O#|#.T.#A#|###DG##|##...C#|#######", {{"CAT", 1, 1, true}, {"DOG", 1, 2, true}}, 13},
+        {"########|#RA.#..#|#E...E.#|#..A...#|#..S...#|########", {{"SEA", 1, 1, true}, {"EAR", 1, 2, true}}, 7},
+        {"#######|#A...R#|#.....#|#.E..S#|#E...A#|#######", {{"SEA", 1, 1, true}, {"EAR", 1, 2, true}}, 5},
+        {"#######|#O...##|#N.N.O#|#.#...#|#.....#|#######", {{"NO", 1, 1, true}, {"ON", 1, 2, true}}, 1},
+        {"########|#......#|#....N.#|#....O.#|#.NO...#|#......#|########", {{"NO", 1, 1, true}, {"ON", 1, 2, true}}, 2},
+        {"#######|#...FE#|#.#P..#|#..I.I#|#...G.#|#######", {{"FIG", 1, 1, true}, {"PIE", 2, 0, false}}, 4},
+    };
+    int longerFirst = 0;
+    for (const Case& c : cases) {
+        setBoardPicture(c.board, c.words);
+        computeWordLengths();
+        SolveResult r;
+        EXPECT_TRUE(solveBoard(SolverBudget(), r)) << c.board;
+        EXPECT_EQ(c.fewest, r.moves) << c.board;
+        EXPECT_TRUE(r.fewest) << c.board;
+        longerFirst += r.guidedMoves > c.fewest;
+    }
+    // The table is only worth its time while the search for the fewest moves has work in it.
+    EXPECT_GE(longerFirst, 5);
+}
+
+// The proven par of real starts, as the game prepares them, against the breadth-first search:
+// the smallest level of each shipped set, seeded starts at Normal that the search finishes soon.
+TEST_F(SolverAgainstSearchTest, ShippedStartsProvenAsTheBreadthFirstSearchFinds) {
+    struct Start {
+        const char* set;
+        unsigned seed;
+    } starts[] = {{"english.lvl", 2}, {"english.lvl", 4}, {"french.lvl", 4}};  // a second or so each
+    for (const Start& start : starts) {
+        ASSERT_TRUE(loadLevelFile((std::string(QV_LEVEL_DIR) + "/" + start.set).c_str())) << start.set;
+        AppState.difficulty = 1;
+        std::srand(start.seed);
+        ASSERT_TRUE(prepareLevel(0));
+        int searched = breadthFirstFewest();
+        SolveResult r;
+        ASSERT_TRUE(solveBoard(SolverBudget(), r)) << start.set << " seed " << start.seed;
+        EXPECT_EQ(searched, r.moves) << start.set << " seed " << start.seed;
+        EXPECT_TRUE(r.fewest) << start.set << " seed " << start.seed;
     }
 }
 
