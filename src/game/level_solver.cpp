@@ -295,7 +295,9 @@ int assignBlocks(const std::vector<int>& cost, int blocks, int targets, int targ
 }
 
 int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
-    for (int b = 0; b < blockCount(s); ++b) fillReach(s, pos, b, t);
+    for (size_t k = 0; k < s.targetsOf.size(); ++k)  // only blocks some target cell needs are judged
+        if (!s.targetsOf[k].empty())
+            for (int b = s.groupStart[k]; b < s.groupStart[k + 1]; ++b) fillReach(s, pos, b, t);
     int guide = 0;
     std::vector<int> cost;
     for (size_t k = 0; k < s.targetsOf.size(); ++k) {

@@ -34,13 +34,6 @@ struct CompanionState {
     int hintX = -1, hintY = -1;
 } Companion;
 
-SolverBudget parBudget() {
-    SolverBudget budget;
-    budget.positions = 400000;
-    budget.provePositions = 400000;
-    return budget;
-}
-
 bool wordsStand() { return Board.wordCount > 0 && countFoundWords() == static_cast<int>(Board.wordCount); }
 
 void startHereSearch() {
@@ -118,6 +111,13 @@ bool stepOnce() {
 }
 
 }  // namespace
+
+SolverBudget parBudget() {
+    SolverBudget budget;
+    budget.positions = 400000;
+    budget.provePositions = 400000;
+    return budget;
+}
 
 void beginLevelCompanion(int movesSoFar) {
     AppState.levelPar = -1;

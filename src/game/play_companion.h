@@ -3,10 +3,15 @@
 // longer be formed from it. Everything searches in slices, so no frame waits for it.
 // It writes AppState.levelPar, levelParProven, hintsUsed, deadEnd and hintDirection.
 #pragma once
+#include "game/level_solver.h"
 
 // Moves a hint costs: as much as an undo, so that help is charged by one rule and a level
 // finished on hints never scores better than one found alone.
 const int HintCost = 10;
+
+// How hard the par and hint searches may work: few enough positions to search beside the
+// live game (some 30 MB at most).
+SolverBudget parBudget();
 
 // Starts the par search on the Board as it stands (a level's start, or a loaded game's
 // position, whose par then counts the `movesSoFar` already made) and clears the companion's

@@ -17,8 +17,10 @@
 #include "game/board_rules.h"
 #include "game/level_generator.h"
 #include "game/level_solver.h"
+#include "game/play_companion.h"
 #include "game/word_source.h"
 #include "level_source.h"
+#include "stress_level.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ int usage() {
                  "       quorvane-levels check FILE...\n"
                  "       quorvane-levels play FILE [SEEDS] [normal|hard|easy]\n"
                  "       quorvane-levels difficulty FILE [SEEDS] [normal|hard|easy]\n"
-                 "       quorvane-levels bench FILE [SEEDS] [normal|hard|easy]\n"
+                 "       quorvane-levels bench FILE|stress [SEEDS] [normal|hard|easy|all] [par]\n"
                  "       quorvane-levels start FILE LEVEL [SEED] [normal|hard|easy]\n"
                  "       quorvane-levels words WORDS DICTIONARY\n"
                  "       quorvane-levels generate WORDS SEED OUT [SET.txt...]\n");
@@ -137,36 +139,56 @@ int play(const char* path, int seeds, int difficulty) {
     return 0;
 }
 
-// The solver's own figures: per level, the seeded starts 1..seeds solved and proven the
-// fewest, the median and worst time of a solve, and the most positions and memory it kept.
-int bench(const char* path, int seeds, int difficulty) {
-    static LevelSetRecord set;
-    if (!readLevels(path, set)) return 1;
-    LevelSet = set;
-    std::printf("%s, %s, seeds 1..%d\n", path, DifficultyNames[difficulty], seeds);
-    for (uint32_t i = 0; i < set.count; ++i) {
-        std::vector<double> times, cpu;
-        int solved = 0, proven = 0;
-        long positions = 0, bytes = 0;
-        for (int s = 1; s <= seeds; ++s) {
-            SolveResult r;
-            auto begin = std::chrono::steady_clock::now();
-            std::clock_t cpuBegin = std::clock();
-            solved += solveLevelStart(static_cast<int>(i), static_cast<unsigned>(s), difficulty, SolverBudget(), r);
-            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-            cpu.push_back(static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC);
-            proven += r.fewest;
-            positions = std::max(positions, r.positions);
-            bytes = std::max(bytes, r.bytes);
-        }
-        std::sort(times.begin(), times.end());
-        std::sort(cpu.begin(), cpu.end());
-        std::printf("level %u %.5s: solved %d/%d  proven %d/%d  time median %.3f s  worst %.3f s  (processor %.3f s, %.3f s)"
-                    "  positions kept at most %ld  memory at most %.1f MB\n",
-                    i, set.levels[i].code, solved, seeds, proven, seeds, times[(times.size() - 1) / 2], times.back(),
-                    cpu[(cpu.size() - 1) / 2], cpu.back(), positions, bytes / 1e6);
-        std::fflush(stdout);
+// The solver's figures for one level: the seeded starts 1..seeds solved and proven the
+// fewest (and proven within `aim` seconds of processor time), the median and worst time of a
+// solve, and the most positions and memory it kept.
+void benchLevel(const LevelSetRecord& set, uint32_t i, int seeds, int difficulty, const SolverBudget& budget, double aim) {
+    std::vector<double> times, cpu;
+    int solved = 0, proven = 0, provenInTime = 0;
+    long positions = 0, bytes = 0;
+    for (int s = 1; s <= seeds; ++s) {
+        SolveResult r;
+        auto begin = std::chrono::steady_clock::now();
+        std::clock_t cpuBegin = std::clock();
+        solved += solveLevelStart(static_cast<int>(i), static_cast<unsigned>(s), difficulty, budget, r);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        cpu.push_back(static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC);
+        proven += r.fewest;
+        provenInTime += r.fewest && cpu.back() < aim;
+        positions = std::max(positions, r.positions);
+        bytes = std::max(bytes, r.bytes);
     }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("level %u %.5s %s: solved %d/%d  proven %d/%d (%d in under %g s)  time median %.3f s  worst %.3f s  (processor %.3f s, "
+                "%.3f s)  positions kept at most %ld  memory at most %.1f MB\n",
+                i, set.levels[i].code, DifficultyNames[difficulty], solved, seeds, proven, seeds, provenInTime, aim,
+                times[(times.size() - 1) / 2], times.back(), cpu[(cpu.size() - 1) / 2], cpu.back(), positions, bytes / 1e6);
+    std::fflush(stdout);
+}
+
+// The solver's own figures, per level and difficulty (-1: all three), with the budget of
+// `quorvane-levels play` or, with `par`, the game's own par search. PATH "stress" benchmarks
+// the stress board instead of a level file.
+int bench(const char* path, int seeds, int difficulty, bool par) {
+    static LevelSetRecord set;
+    bool stress = std::string(path) == "stress";
+    if (stress) {
+        set = LevelSetRecord();
+        set.levels.push_back(stressLevel());
+        set.count = 1;
+    } else if (!readLevels(path, set)) {
+        return 1;
+    }
+    LevelSet = set;
+    if (stress) buildLetterSet(LevelSet);
+    SolverBudget budget = par ? parBudget() : SolverBudget();
+    double aim = stress ? 10 : 1;
+    std::printf("%s, %s, seeds 1..%d, %s budget (%ld + %ld positions)\n", path, difficulty < 0 ? "every difficulty" : DifficultyNames[difficulty],
+                seeds, par ? "par" : "play", budget.positions, budget.provePositions);
+    for (uint32_t i = 0; i < set.count; ++i)
+        for (int d = 0; d < 3; ++d)
+            if (difficulty < 0 || d == difficulty) benchLevel(set, i, seeds, d, budget, aim);
     return 0;
 }
 
@@ -333,11 +355,18 @@ int main(int argc, char** argv) {
         if (difficulty < 0 || seed < 1) return usage();
         return start(argv[2], std::atoi(argv[3]), static_cast<unsigned>(seed), difficulty);
     }
-    if ((command == "play" || command == "difficulty" || command == "bench") && argc >= 3 && argc <= 5) {
+    if (command == "bench" && argc >= 3 && argc <= 6) {
+        int seeds = argc >= 4 ? std::atoi(argv[3]) : 20;
+        bool all = argc >= 5 && std::string(argv[4]) == "all";
+        int difficulty = argc < 5 ? 1 : all ? -1 : parseDifficulty(argv[4]);
+        bool par = argc == 6 && std::string(argv[5]) == "par";
+        if ((difficulty < 0 && !all) || (argc == 6 && !par) || seeds < 1 || seeds > 10000) return usage();
+        return bench(argv[2], seeds, difficulty, par);
+    }
+    if ((command == "play" || command == "difficulty") && argc >= 3 && argc <= 5) {
         int seeds = argc >= 4 ? std::atoi(argv[3]) : command == "play" ? 5 : 20;
         int difficulty = argc == 5 ? parseDifficulty(argv[4]) : 1;
         if (difficulty < 0 || seeds < 1 || seeds > 10000) return usage();
-        if (command == "bench") return bench(argv[2], seeds, difficulty);
         return command == "play" ? play(argv[2], seeds, difficulty) : difficultyTable(argv[2], seeds, difficulty);
     }
     return usage();
