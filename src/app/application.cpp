@@ -5,9 +5,11 @@
 #include <SDL/SDL.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "sound/sound_manager.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
+#include "ui/notice.h"
 #include "ui/overlay.h"
 #include "ui/play_screen.h"
 #include "ui/style_fonts.h"
@@ -79,7 +82,9 @@ void removeLeftoverWrites() {
 // config.ini takes them at once, so the next start does not meet the bad ones again.
 void keepCorrectedSettings() {
     showSettingsInMenus();
-    writeSettings();
+    // The menus show the failure once they are up.
+    if (!writeSettings())
+        showNotice(gameTextFilled(TextMessageSettingsFailed, 0, errno ? std::strerror(errno) : "cannot be written"), true);
 }
 
 void resetAppState() {

@@ -6,6 +6,7 @@ import unittest
 import zipfile
 
 from harness import GameTestCase
+from screen import pixels_where, purple
 
 HEADER = ["PRAVEL3D : Test ", ""]
 
@@ -150,6 +151,30 @@ class StartupErrors(GameTestCase):
                 self.assertEqual(run.log_lines(), HEADER)
                 # The orderly shutdown still wrote the settings back.
                 self.assertIn("Lang=en", run.read("config.ini").splitlines())
+
+    def test_settings_that_cannot_be_written_back_say_so_on_the_menu(self):
+        """A setting brought into range is written back at once; when that write fails (here no
+        file may grow: the size limit is 0), the menu says why in red at its foot and the game
+        runs on."""
+        run = self.game()
+        lines = [l for l in run.read("config.ini").splitlines() if not l.startswith("DetailLetter=")]
+        run.write("config.ini", "\n".join(lines + ["DetailLetter=100000"]) + "\n")
+        run.command = ["sh", "-c", 'trap "" XFSZ; ulimit -f 0; exec "$0"'] + run.command
+        run.start()
+        run.find_window()
+
+        def warning(r, g, b):
+            return r > 200 and 60 < b < 0.75 * r and g < 0.8 * r and g - b < 50
+
+        def notice_shown(shot):
+            return len(pixels_where(shot, purple, step=8)) > 1000 and \
+                len(pixels_where(shot, warning, (0.1, 0.8, 0.9, 0.95), step=1)) > 60
+
+        run.press_until("space", notice_shown, "the settings' failure on the menu", tries=20, timeout=3)
+        # (Standard error is a file too, which the limit keeps empty.)
+        self.assertIn("DetailLetter=100000", run.read("config.ini"))
+        run.terminate()
+        run.wait()
 
     def test_unusable_settings_fall_back_to_what_works_and_are_written_back(self):
         """A level set that cannot be loaded, one that does not exist, a language without its file and a

@@ -18,6 +18,7 @@
     X(MessageWord) X(MessageCode) X(MessageStart) X(MessageLevelWin) X(MessageGameWin)            \
     X(MessageTrySolved) X(MessageGameSaved) X(MessageSaveFailed) X(MessageLoadFailed)              \
     X(MessageShotFailed) X(SlotDamaged) X(SlotUnknownSet) X(LoadDamaged) X(LoadUnknownSet)          \
+    X(MessageSettingsFailed)                                                                      \
     X(Hint) X(ParProven) X(ParBest) X(ParAt) X(ParOver) X(ParBeaten) X(HintsUsed) X(DeadEnd)        \
     X(FrameLimit) X(InterfaceLanguage) X(NextSet) X(SetLevel)                                     \
     X(Undos) X(Time) X(PromptContinue) X(MessageDemo) X(MessageCodeUnknown)                       \

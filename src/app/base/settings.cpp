@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -295,7 +296,10 @@ bool writeSettings() {
     // The interface language chosen in the options is kept too (a file without the key
     // keeps its default, as for every setting).
     ConfigFile.set("Lang", Config.lang.c_str());
+    errno = 0;
     if (ConfigFile.save(settingsFilePath().c_str())) return true;
-    std::fprintf(stderr, "Couldn't save config.ini\n");
+    int why = errno;  // kept for the caller's message
+    std::fprintf(stderr, "Couldn't save config.ini: %s\n", why ? std::strerror(why) : "cannot be written");
+    errno = why;
     return false;
 }
