@@ -353,7 +353,8 @@ void nearestRow(const SearchBoard& s, const uint16_t* pos, int k, uint16_t* out)
     }
 }
 
-// The places of word i with their costs, cheapest (after sharing) first.
+// The places of word i with their costs, in the order of the places (the joint bound sorts
+// them cheapest first only when it is needed).
 void wordCosts(const SearchBoard& s, const EstimateTables& t, int movedLetter, int i, std::vector<PlaceCost>& out) {
     out.clear();
     const std::vector<Placement>& places = s.placements[i];
@@ -362,19 +363,18 @@ void wordCosts(const SearchBoard& s, const EstimateTables& t, int movedLetter, i
         placementCost(s, t, movedLetter, i, places[p], c.whole, c.after);
         out.push_back(c);
     }
-    std::sort(out.begin(), out.end());
 }
 
 // The words' costs added up, never less than the dearest single word.
-int combineWords(const SearchBoard& s, const std::vector<PlaceCost>* const* costs) {
+int combineWords(const SearchBoard& s, std::vector<PlaceCost>* const* costs) {
     int most = 0, total = 0;
     for (int i = 0; i < s.wordCount; ++i) {
         if (costs[i]->empty()) return Impossible;
-        int best = Impossible;
-        for (const PlaceCost& c : *costs[i]) best = std::min(best, c.whole);
+        int best = Impossible, after = Impossible;
+        for (const PlaceCost& c : *costs[i]) best = std::min(best, c.whole), after = std::min(after, c.after);
         if (best >= Far) return Impossible;
         most = std::max(most, best);
-        total += costs[i]->front().after;
+        total += after;
     }
     return std::max(most, total);
 }
@@ -387,7 +387,7 @@ int combineWords(const SearchBoard& s, const std::vector<PlaceCost>* const* cost
 // which the caller does not care). Gives up after `work` places (aborted()).
 class JointBound {
 public:
-    JointBound(const SearchBoard& s, EstimateTables& t, int movedLetter, const std::vector<PlaceCost>* const* costs)
+    JointBound(const SearchBoard& s, EstimateTables& t, int movedLetter, std::vector<PlaceCost>* const* costs)
         : s_(s), t_(t), moved_(movedLetter), costs_(costs) {}
 
     int least(int cap, long work) {
@@ -436,7 +436,7 @@ private:
     const SearchBoard& s_;
     EstimateTables& t_;
     int moved_;
-    const std::vector<PlaceCost>* const* costs_;
+    std::vector<PlaceCost>* const* costs_;
     int rest_[MaxWords + 1];
     long work_ = 0;
     int best_ = 0;
@@ -449,9 +449,11 @@ const long JointWork = 4000;  // places the joint bound may visit for one positi
 // words need distinct blocks on distinct cells, each word counted at its cheapest place less
 // what an earlier word may share with it), never less than the dearest single word. Nothing
 // at or beyond `cap` matters to the caller.
-int boundFromCosts(const SearchBoard& s, EstimateTables& t, int movedLetter, const std::vector<PlaceCost>* const* costs, int cap) {
+int boundFromCosts(const SearchBoard& s, EstimateTables& t, int movedLetter, std::vector<PlaceCost>* const* costs, int cap) {
     int added = combineWords(s, costs);
     if (added >= Impossible || added >= cap) return added;
+    for (int i = 0; i < s.wordCount; ++i)
+        if (!std::is_sorted(costs[i]->begin(), costs[i]->end())) std::sort(costs[i]->begin(), costs[i]->end());
     JointBound joint(s, t, movedLetter, costs);
     int least = joint.least(std::min(cap, static_cast<int>(Far)), JointWork);
     if (joint.aborted()) return added;
@@ -470,7 +472,7 @@ void prepareBound(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) 
 
 int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int cap) {
     prepareBound(s, pos, t);
-    const std::vector<PlaceCost>* costs[MaxWords];
+    std::vector<PlaceCost>* costs[MaxWords];
     for (int i = 0; i < s.wordCount; ++i) costs[i] = &t.wordCosts[i];
     return boundFromCosts(s, t, -1, costs, cap);
 }
@@ -483,7 +485,7 @@ int childLowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables
         t.moved.resize(s.n);
         nearestRow(s, pos, k, t.moved.data());
     }
-    const std::vector<PlaceCost>* costs[MaxWords];
+    std::vector<PlaceCost>* costs[MaxWords];
     for (int i = 0; i < s.wordCount; ++i) {
         costs[i] = &t.wordCosts[i];
         if (!used || !(s.wordUses[k] >> i & 1)) continue;
