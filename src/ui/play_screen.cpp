@@ -171,12 +171,20 @@ CameraPose blendPose(const CameraPose& a, const CameraPose& b, float k) {
 
 
 // The message below the HUD's top line, the summary under it, the prompt at the bottom.
+// Under the HUD's top line; a message wide enough to reach the right column goes under its par
+// line too.
+int messageTop(const FittedText& message) {
+    int top = scaledPixels(HudBoxHeight);
+    int reach = static_cast<int>(screenWidth() * 0.66f) - scaledPixels(50);
+    return Texts.par >= 0 && fittedWidth(Fonts.big, message) > reach ? top + scaledPixels(HudLine) : top;
+}
+
 int summaryTop(const FittedText& message) {
-    return scaledPixels(HudBoxHeight) + fittedHeight(Fonts.big, message) + scaledPixels(8);
+    return messageTop(message) + fittedHeight(Fonts.big, message) + scaledPixels(8);
 }
 
 void drawWonTexts(const FittedText& text, float elapsed, bool withSummary) {
-    drawFittedText(Fonts.big, text, 0, scaledPixels(HudBoxHeight), screenWidth(), 0);
+    drawFittedText(Fonts.big, text, 0, messageTop(text), screenWidth(), 0);
     if (!withSummary) return;
     drawLevelSummary(summaryTop(text));
     drawWaitPrompt(elapsed);
