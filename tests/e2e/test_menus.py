@@ -60,10 +60,11 @@ class Menus(GameTestCase):
 
     def test_options_stepped_by_clicks_last_after_quit(self):
         run = self.menu()
+        mirror_shipped = "Reflect=1" in run.read("config.ini").splitlines()
         run.click(320, 264 + 36 + 18)           # the "Options" row
         run.wait_for_pixels(lambda *s: labels(s, TITLE) < 100, timeout=30)   # no title on Options
         # Rows of the Options page start at 480 - 13 x 36 = 12; a click on an option steps it:
-        # "Difficulty" from Easy to Normal, "Reflet" from OFF to ON (wrapping).
+        # "Difficulty" from Easy to Normal, "Reflet" to the other of ON and OFF (wrapping).
         run.click(320, 12 + 36 + 18)
         run.click(320, 12 + 3 * 36 + 18)
         run.xdotool("mousemove", "--window", run.window, 5, 5)
@@ -72,7 +73,7 @@ class Menus(GameTestCase):
         self.quit_from_main(run)
         config = run.read("config.ini")
         self.assertIn("Difficulty=1", config)
-        self.assertIn("Reflect=1", config)
+        self.assertIn("Reflect=%d" % (0 if mirror_shipped else 1), config.splitlines())
 
     def test_a_french_code_typed_with_the_english_set_switches_the_level_set(self):
         run = self.menu()
