@@ -124,10 +124,29 @@ void releaseScreenObjects() {
     closePlayFonts();
 }
 
+// What starting levels writes in the game directory (the game in progress, the play statistics):
+// the bench removes what it made there, so that the directory is left as it was found (a game
+// in progress left in build/game would head the next run's Game page with Continue).
+const char* const PlayFiles[] = {"save/continue.zev", "statistics.zev"};
+bool PlayFileExisted[2] = {false, false};
+bool MadeSaveDirectory = false;
+
+void notePlayFiles() {
+    struct stat st;
+    for (int k = 0; k < 2; ++k) PlayFileExisted[k] = stat(PlayFiles[k], &st) == 0;
+    MadeSaveDirectory = mkdir("save", 0755) == 0;  // a level's start keeps the game in progress there
+}
+
+void removeMadePlayFiles() {
+    for (int k = 0; k < 2; ++k)
+        if (!PlayFileExisted[k]) unlink(PlayFiles[k]);
+    if (MadeSaveDirectory) rmdir("save");
+}
+
 bool startUp(Size first) {
     if (!initText() || SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) return false;
     if (!readSettings()) return false;
-    mkdir("save", 0755);  // a level's start keeps the game in progress there, as the game does
+    notePlayFiles();
     Config.width = first.w, Config.height = first.h;
     if (!openVideo(first.w, first.h)) {
         std::fprintf(stderr, "quorvane-bench-frames: cannot open a %dx%d GL window\n", first.w, first.h);
@@ -389,5 +408,6 @@ int main(int argc, char** argv) {
     closeVideoMode(Screen);
     SDL_Quit();
     quitText();
+    removeMadePlayFiles();
     return ok ? 0 : 1;
 }
