@@ -195,13 +195,15 @@ void arrowModelview(const double board[16], float angle, float scale, double out
     }
 }
 
-// The pulsing arrows; the lit one is the arrow under the pointer while arrows react.
-void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
+// The pulsing arrows, each with the sphere map of its own place (the mirrored ones too: they
+// used to show whichever arrow the last frame drew last, so that a frame depended on the one
+// before); the lit one is the arrow under the pointer while arrows react.
+void drawArrows(int arrowsInactive, int hoveredArrow) {
     Modele3D& arrow = ThemeData.arrowMorph;
     Objet3D* first = arrow.objectAt(0);
     float beat = 1.0f + 0.35f * std::fabs(std::sin(Pi * AppState.animClock * 0.04f));
     double board[16];
-    if (updateEnvironment) glGetDoublev(GL_MODELVIEW_MATRIX, board);
+    glGetDoublev(GL_MODELVIEW_MATRIX, board);
     for (size_t k = 0; k < ArrowList.size(); ++k) {
         const BoardItem& item = ArrowList[k];
         if (!item.present) continue;
@@ -211,11 +213,9 @@ void drawArrows(int arrowsInactive, int hoveredArrow, bool updateEnvironment) {
         translateCells(item.x, item.y + Raise, item.z);
         glRotatef(item.angle, 0, 1, 0);
         if (hinted) glScalef(beat, beat, beat);
-        if (updateEnvironment) {
-            double modelview[16];
-            arrowModelview(board, item.angle, hinted ? beat : 1, modelview);
-            computeModelEnvMapCoords(arrow, modelview);
-        }
+        double modelview[16];
+        arrowModelview(board, item.angle, hinted ? beat : 1, modelview);
+        computeModelEnvMapCoords(arrow, modelview);
         bool lit = hinted || (!arrowsInactive && static_cast<int>(k) == hoveredArrow);
         if (first) first->setMaterial(lit ? ThemeData.arrowOnMaterial : ThemeData.arrowOffMaterial);
         drawModelArrays(arrow);
@@ -293,7 +293,7 @@ void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, boo
         glColor4f(1, 1, 1, 1);
         drawTrail();
         drawLetters();
-        if (View.showArrows) drawArrows(arrowsInactive, hoveredArrow, false);
+        if (View.showArrows) drawArrows(arrowsInactive, hoveredArrow);
         drawOutline();
     }
     if (drawParticles) drawEmitters();
@@ -649,7 +649,7 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
         }
         if (passes & PassOutline) drawOutline();
     }
-    if (View.showArrows && (passes & PassArrows)) drawArrows(arrowsInactive, hoveredArrow, true);
+    if (View.showArrows && (passes & PassArrows)) drawArrows(arrowsInactive, hoveredArrow);
     if (MenuData.borderList != NoIndex && (passes & PassBorder)) drawBorder();
     if (drawParticles) drawEmitters();
     if (drawEditorMarksFlag) drawEditorMarks();

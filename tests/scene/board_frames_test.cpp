@@ -13,10 +13,12 @@
 #include "app/base/app_state.h"
 #include "app/base/settings.h"
 #include "board_fixture.h"
+#include "engine/render_paths.h"
 #include "game/board.h"
 #include "game/board_items.h"
 #include "gl_test_window.h"
 #include "scene/board_scene.h"
+#include "scene/theme.h"
 
 namespace {
 
@@ -163,6 +165,22 @@ TEST_F(BoardFrames, TheBorderStripLooksTheSameWithOutlinesDuringASlide) {
     ASSERT_GT(border, 80) << "the border is not in the picture";
     keepPicture("border-outlined.png");
     EXPECT_LE(changed, border / 50) << changed << " of " << border << " border pixels change with the outlines";
+}
+
+// A frame is drawn from the board's state alone: the mirrored arrows do not keep the sphere map
+// the frame before left on the arrow model.
+TEST_F(BoardFrames, AFrameDoesNotDependOnTheOneBefore) {
+    const int w = 320, h = 240;
+    const Effects mirror{1, 0, 0, 0};
+    drawScene(mirror);
+    Frame first = topDown(w, h);
+    const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    computeModelEnvMapCoords(ThemeData.arrowMorph, turned);
+    drawScene(mirror);
+    Frame again = topDown(w, h);
+    long off = 0;
+    for (size_t i = 0; i < first.size(); ++i) off += first[i] != again[i];
+    EXPECT_EQ(off, 0);
 }
 
 }  // namespace
