@@ -775,8 +775,8 @@ void SolverRun::begin(const SolverBudget& budget) {
     st.phase = 0;
     st.bound = Impossible;
     st.impossible = false;
-    // Positions of a crowded board take more memory: keep the store under some 400 MB.
-    st.memoryCap = 400000000L / (2L * blockCount(st.board) + 48);
+    // Positions of a crowded board take more memory: keep the store under budget.memory.
+    st.memoryCap = budget.memory / (2L * blockCount(st.board) + 48);
     st.left = std::min(budget.positions, st.memoryCap);
     st.proveBudget = std::min(budget.provePositions, st.memoryCap);
     if (st.board.letterCodes.size() > MaxSearchLetters) st.left = st.proveBudget = 0;

@@ -17,6 +17,7 @@ struct SolverBudget {
     long positions = 3000000;      // positions the guided searches may keep, all together
     long provePositions = 250000;  // positions the search for the fewest moves may keep (0: none)
     bool improve = true;           // search on for shorter solutions after the first one
+    long memory = 400000000;       // bytes one search's positions may take, about (crowded boards)
 };
 
 struct SolveResult {

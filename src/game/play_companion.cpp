@@ -116,6 +116,7 @@ SolverBudget parBudget() {
     SolverBudget budget;
     budget.positions = 400000;
     budget.provePositions = 400000;
+    budget.memory = 64000000;  // a crowded 30x30 board keeps fewer positions
     return budget;
 }
 

@@ -10,7 +10,8 @@
 const int HintCost = 10;
 
 // How hard the par and hint searches may work: few enough positions to search beside the
-// live game (some 30 MB at most).
+// live game (the kept positions are counted at some 64 MB at most; on the shipped boards
+// the position budget ends first).
 SolverBudget parBudget();
 
 // Starts the par search on the Board as it stands (a level's start, or a loaded game's
