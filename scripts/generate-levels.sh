@@ -12,9 +12,9 @@ made="english.txt french.txt"
 run() {  # run SET WORDS SEED
   if [ $# -gt 0 ] && { [ -z "$wanted" ] || echo " $wanted " | grep -q " $1 "; }; then
     echo "== $1.txt"
-    "$tool" generate "$2" "$3" "$1.txt" $made || { echo "$1.txt not made"; return 0; }
+    "$tool" generate "$2" "$3" "$1.txt" $made || echo "$1.txt not made"
   fi
-  made="$made $1.txt"
+  if [ -f "$1.txt" ]; then made="$made $1.txt"; fi
 }
 wanted="$*"
 run spanish1 words_es.txt 1

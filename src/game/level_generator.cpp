@@ -2,6 +2,7 @@
 #include "game/level_generator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,16 +15,24 @@
 #include "game/level_check.h"
 
 const int GeneratedWordCounts[GameLevels] = {2, 2, 3, 3, 4, 5};
-const int MinimumPar[GameLevels] = {4, 6, 8, 10, 12, 14};
-const int MaximumPar[GameLevels] = {10, 14, 20, 26, 32, 40};
+const int MinimumPar[GameLevels] = {4, 6, 8, 9, 10, 11};
+const int MaximumPar[GameLevels] = {7, 9, 11, 13, 15, 17};
+const int StartLeeway = 2;
 
 namespace {
 
-// The longest word at each place: short words early keep the first boards small.
-const int MaxWordLengthAt[GameLevels] = {4, 5, 5, 6, 6, 7};
+// The longest word at each place: short words early keep the first boards small, and short
+// words late keep the blocks of four and five words few enough for a start to be proven.
+const int MaxWordLengthAt[GameLevels] = {4, 5, 5, 5, 4, 4};
+
+// The solver's budget at each place, as a multiple of the settings' budget.
+const int BudgetScale[GameLevels] = {1, 1, 1, 1, 2, 3};
+
+// How often a letter of a word becomes a fixed letter at each place.
+const double FixedLetterChance[GameLevels] = {0, 0, 0.4, 0.45, 0.6, 0.65};
 
 // Moves a level at each place should need at Normal, the curve the score aims at.
-const double TargetPar[GameLevels] = {6, 9, 12, 16, 20, 25};
+const double TargetPar[GameLevels] = {5, 7, 9, 11, 12, 14};
 
 // A small reproducible generator (splitmix64), independent of the C library's rand().
 class Rng {
@@ -214,23 +223,38 @@ void addWalls(Grid& g, int place, Rng& rng) {
                 if (isFloor(g, x, y)) g.rows[y][x] = u'#';
             }
     }
-    int stubs = static_cast<int>(g.width * g.height * (0.02 + 0.012 * place)) + rng.below(2);
+    int stubs = static_cast<int>(g.width * g.height * (0.04 + 0.02 * std::min(place, 3))) + rng.below(2);
     for (int k = 0; k < stubs; ++k) {
         int x = 1 + rng.below(g.width - 2), y = 1 + rng.below(g.height - 2);
         if (isFloor(g, x, y)) g.rows[y][x] = u'#';
     }
 }
 
-// On later levels, one letter of a word that crosses nothing becomes a fixed letter on a wall.
-void addFixedLetter(Grid& g, int place, Rng& rng) {
-    if (place < 3 || !rng.chance(0.5)) return;
-    const PlacedWord& w = g.words[static_cast<size_t>(rng.below(static_cast<int>(g.words.size())))];
-    int i = rng.below(static_cast<int>(w.text.size()));
-    int x = w.x + stepX(w.direction) * i, y = w.y + stepY(w.direction) * i, uses = 0;
+// How many words of `g` pass through cell (x, y).
+int wordsThrough(const Grid& g, int x, int y) {
+    int uses = 0;
     for (const PlacedWord& o : g.words)
         for (size_t j = 0; j < o.text.size(); ++j)
             uses += o.x + stepX(o.direction) * static_cast<int>(j) == x && o.y + stepY(o.direction) * static_cast<int>(j) == y;
-    if (uses == 1) g.rows[y][x] = smallLetter(g.rows[y][x]);
+    return uses;
+}
+
+// From the third level on, some letters of the words become fixed letters on walls: they
+// anchor the words on a crowded board and leave fewer blocks to move, so that the solver can
+// prove the fewest moves of its starts. A crossing letter stays a block, and every word keeps
+// at least two blocks (a word of fixed letters alone would be no puzzle).
+void addFixedLetters(Grid& g, int place, Rng& rng) {
+    if (FixedLetterChance[place] <= 0) return;
+    for (const PlacedWord& w : g.words) {
+        int blocks = static_cast<int>(w.text.size());
+        for (int i = 0; i < static_cast<int>(w.text.size()); ++i) {
+            if (!rng.chance(FixedLetterChance[place])) continue;
+            int x = w.x + stepX(w.direction) * i, y = w.y + stepY(w.direction) * i;
+            if (blocks <= 2 || wordsThrough(g, x, y) != 1) continue;
+            g.rows[y][x] = smallLetter(g.rows[y][x]);
+            blocks -= 1;
+        }
+    }
 }
 
 void toLevel(const Grid& g, const char code[LevelCodeLength], LevelRecord& level) {
@@ -309,8 +333,8 @@ struct Candidate {
     LevelJudgement judgement;
 };
 
-// Tries layouts for place `index` until `settings.measured` of them went to the solver and
-// keeps the best kept one in `best`. False when none was kept.
+// Tries layouts for place `index` until `settings.kept` of them were kept (or the tries run
+// out) and keeps the best of those in `best`. False when none was kept.
 bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<std::u16string>& avoid,
                const std::vector<std::string>& usedThemes, int minimumPar, const GeneratorSettings& settings,
                LevelSetRecord& work, Candidate& best, GeneratedLevel& report) {
@@ -318,7 +342,7 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
     int count = GeneratedWordCounts[index];
     std::vector<size_t> themes = themeOrder(source, count, usedThemes, rng);
     if (themes.empty()) return false;
-    for (int tries = 0; tries < settings.layoutTries && (report.measured < settings.measured || !found); ++tries) {
+    for (int tries = 0; tries < settings.layoutTries && report.kept < settings.kept; ++tries) {
         const WordTheme& theme = source.themes[themes[static_cast<size_t>(tries) % std::min<size_t>(themes.size(), 3)]];
         Layout layout;
         if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), avoid, rng, layout)) continue;
@@ -326,7 +350,7 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
         Grid grid = cutGrid(layout, 1 + (index >= 3 && rng.chance(0.5)));
         if (grid.width > MaxGridSize || grid.height > MaxGridSize) continue;
         addWalls(grid, index, rng);
-        addFixedLetter(grid, index, rng);
+        addFixedLetters(grid, index, rng);
         if (settings.verbose)
             for (const std::u16string& row : grid.rows) std::fprintf(stderr, "    %s\n", utf16ToUtf8(row).c_str());
         Candidate c;
@@ -335,14 +359,19 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
         work.levels[static_cast<size_t>(index)] = c.level;
         buildLetterSet(work);
         std::string why;
+        auto started = std::chrono::steady_clock::now();  // for the verbose line only
         CandidateVerdict verdict = judgeCandidate(work, index, minimumPar, settings, c.judgement, why);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (verdict != CandidateBroken) report.measured += 1;
         report.rejected[verdict] += verdict != CandidateKept;
         if (settings.verbose)
-            std::fprintf(stderr, "  level %d, %s, %ux%u: %s (score %.2f, Normal median %d)\n", index, theme.name.c_str(),
-                         c.level.width, c.level.height, verdict == CandidateKept ? "kept" : why.c_str(), c.judgement.score,
-                         c.judgement.normal.medianMoves);
-        if (verdict != CandidateKept || (found && c.judgement.score <= best.judgement.score)) continue;
+            std::fprintf(stderr, "  level %d, %s, %ux%u: %s (score %.2f, Normal median %d, %ld positions, %.1f s)\n",
+                         index, theme.name.c_str(), c.level.width, c.level.height,
+                         verdict == CandidateKept ? "kept" : why.c_str(), c.judgement.score, c.judgement.normal.medianMoves,
+                         c.judgement.normal.maxPositions, seconds);
+        if (verdict != CandidateKept) continue;
+        report.kept += 1;
+        if (found && c.judgement.score <= best.judgement.score) continue;
         best = c;
         found = true;
     }
@@ -357,6 +386,52 @@ std::vector<std::u16string> wordsOf(const LevelRecord& level) {
         out.push_back(w);
     }
     return out;
+}
+
+const int MaxMoves = 1 << 20;
+
+const char* difficultyName(int difficulty) { return difficulty == 2 ? "Hard" : "Normal"; }
+
+// Solves the starts of level `index` from seeds 1..settings.seeds at `difficulty` into
+// `figures`, stopping at the first start that is not solved, whose fewest moves are not
+// proven, or that strays more than StartLeeway outside [low, high]. Kept when every start
+// passed; `why` says which start failed and how.
+CandidateVerdict measureStarts(int index, int difficulty, int low, int high, const GeneratorSettings& settings,
+                               LevelFigures& figures, std::string& why) {
+    std::vector<int> lengths;
+    for (int seed = 1; seed <= settings.seeds; ++seed) {
+        SolveResult r;
+        figures.attempted += 1;
+        bool solved = solveLevelStart(index, static_cast<unsigned>(seed), difficulty, settings.budget, r);
+        figures.maxPositions = std::max(figures.maxPositions, r.positions);
+        std::string start = std::string(difficultyName(difficulty)) + " start " + std::to_string(seed);
+        if (!solved) {
+            why = start + " not solved";
+            return CandidateUnsolved;
+        }
+        figures.solved += 1;
+        if (!r.fewest && settings.budget.improve) {
+            why = start + " solved in " + std::to_string(r.moves) + " moves, not proven fewest";
+            return CandidateUnproven;
+        }
+        figures.proven += r.fewest;
+        if (r.moves < low - StartLeeway) {
+            why = start + " solved in " + std::to_string(r.moves) + " moves, fewer than " + std::to_string(low) +
+                  " for its place";
+            return CandidateTooShort;
+        }
+        if (r.moves > high + StartLeeway) {
+            why = start + " solved in " + std::to_string(r.moves) + " moves, more than " + std::to_string(high) +
+                  " for its place";
+            return CandidateTooLong;
+        }
+        lengths.push_back(r.moves);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    figures.minMoves = lengths.front();
+    figures.medianMoves = lengths[(lengths.size() - 1) / 2];
+    figures.maxMoves = lengths.back();
+    return CandidateKept;
 }
 
 }  // namespace
@@ -377,32 +452,38 @@ CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimu
     judgement = LevelJudgement{};
     LevelSet = set;
     if (!checkLevel(LevelSet, index, why)) return CandidateBroken;
-    judgement.normal = measureLevel(index, settings.seeds, 1, settings.budget);
-    judgement.hard = measureLevel(index, settings.seeds, 2, settings.budget);
-    if (judgement.normal.solved < judgement.normal.attempted || judgement.hard.solved < judgement.hard.attempted) {
-        why = "a start the solver cannot solve";
-        return CandidateUnsolved;
-    }
-    judgement.restingLetters = countRestingLetters(set.levels[static_cast<size_t>(index)]);
-    judgement.score = scoreCandidate(index, judgement);
+    int maximumPar = MaximumPar[index];
+    GeneratorSettings scaled = settings;  // four and five words need more room to be solved and proven
+    scaled.budget.positions *= BudgetScale[index];
+    scaled.budget.provePositions *= BudgetScale[index];
+    CandidateVerdict verdict = measureStarts(index, 1, minimumPar, maximumPar, scaled, judgement.normal, why);
+    if (verdict != CandidateKept) return verdict;
     if (judgement.normal.medianMoves < minimumPar) {
         why = "solved in " + std::to_string(judgement.normal.medianMoves) + " moves, fewer than " +
               std::to_string(minimumPar) + " for its place";
         return CandidateTooShort;
     }
-    if (judgement.normal.medianMoves > std::max(2 * minimumPar, MaximumPar[index])) {
-        why = "solved in " + std::to_string(judgement.normal.medianMoves) + " moves, too many for its place";
+    if (judgement.normal.medianMoves > maximumPar) {
+        why = "solved in " + std::to_string(judgement.normal.medianMoves) + " moves, more than " +
+              std::to_string(maximumPar) + " for its place";
         return CandidateTooLong;
     }
+    // Hard starts only need a solution: proving them, with the decoys in the way, costs far more
+    // than it tells, so their moves count for nothing in the score.
+    GeneratorSettings any = scaled;
+    any.budget.improve = false;
+    verdict = measureStarts(index, 2, 0, MaxMoves, any, judgement.hard, why);
+    if (verdict != CandidateKept) return verdict;
+    judgement.restingLetters = countRestingLetters(set.levels[static_cast<size_t>(index)]);
+    judgement.score = scoreCandidate(index, judgement);
     return CandidateKept;
 }
 
 double scoreCandidate(int index, const LevelJudgement& j) {
     double closeness = -std::fabs(j.normal.medianMoves - TargetPar[index]);
     double spread = -0.25 * (j.normal.maxMoves - j.normal.minMoves);
-    double decoys = 0.25 * std::min(5, std::max(0, j.hard.medianMoves - j.normal.medianMoves));
-    double resting = 0.3 * std::min(10, j.restingLetters);
-    return closeness + spread + decoys + resting;
+    double resting = 0.1 * std::min(10, j.restingLetters);
+    return closeness + spread + resting;
 }
 
 bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector<std::string>& usedCodes,

@@ -10,40 +10,56 @@
 #include "game/word_source.h"
 
 // How much work the generator spends; the figures it keeps are measured with these.
+// Only proven figures (the fewest moves, which every correct solver agrees on) decide what is
+// kept; the budget only decides how long the solver may try to prove them.
 struct GeneratorSettings {
-    int measured = 4;        // candidates per level that pass the checks and go to the solver
-    int layoutTries = 400;   // layouts tried per level at most, to find those candidates
-    int seeds = 2;           // seeded starts per difficulty
-    SolverBudget budget{80000, 20000, true};
+    int kept = 2;            // candidates per level that pass every rule, the best of them kept
+    int layoutTries = 1000;  // layouts tried per level at most, to find those candidates
+    int seeds = 3;           // seeded starts per difficulty
+    SolverBudget budget{10000, 25000, true};  // per start on the first four levels, more later
     bool verbose = false;    // one line per candidate on standard error
 };
 
 // What the solver says of one level: the starts at Normal (Easy starts are the same
-// positions) and at Hard (with decoys), and the score the generator ranks candidates by.
+// positions), their fewest moves proven, and at Hard (with decoys), only solved; and the
+// score the generator ranks candidates by.
 struct LevelJudgement {
     LevelFigures normal, hard;
     int restingLetters = 0;  // letters of the solved layout with a wall beside them
     double score = 0;
 };
 
-enum CandidateVerdict { CandidateKept, CandidateBroken, CandidateUnsolved, CandidateTooShort, CandidateTooLong };
+enum CandidateVerdict {
+    CandidateKept,
+    CandidateBroken,
+    CandidateUnsolved,
+    CandidateUnproven,
+    CandidateTooShort,
+    CandidateTooLong,
+    CandidateVerdicts
+};
 
 // Words per level, and the least and most median moves (Normal) a level may need at each
-// place (the most grows with the least demanded, which rises with the level before).
+// place (the least also rises above the level before).
 extern const int GeneratedWordCounts[GameLevels];
 extern const int MinimumPar[GameLevels];
 extern const int MaximumPar[GameLevels];
+// How far one start's fewest moves may stray outside its place's range.
+extern const int StartLeeway;
 
 // Judges level `index` of `set` as a candidate for place `index`: the play checks (sizes,
 // words, no accidental word, transforms, scramble), then the solver from seeds 1..seeds at
-// Normal and Hard. Broken when a check fails, Unsolved when a start is not solved at some
-// difficulty, TooShort when the median at Normal is below `minimumPar`, TooLong when it is
-// above twice that and above MaximumPar of the place; `why` says which.
+// Normal, whose fewest moves must be proven, then at Hard, which must only be solved; it stops
+// at the first start that fails. Broken when a check fails, Unsolved when a start is not
+// solved, Unproven when a Normal start's fewest moves are not proven within the budget,
+// TooShort when the median at Normal is below `minimumPar` (or one start below it by more than
+// StartLeeway), TooLong when it is above MaximumPar of the place (or one start above it by more
+// than StartLeeway); `why` says which.
 // Uses the Board and LevelSet (LevelSet is left holding `set`).
 CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimumPar, const GeneratorSettings& settings,
                                 LevelJudgement& judgement, std::string& why);
 // The score of a judged candidate at place `index` (higher is better): close to the target
-// moves of its place, steady over seeds, harder with decoys, words resting on walls.
+// moves of its place, steady over seeds, words resting on walls (proven figures only).
 double scoreCandidate(int index, const LevelJudgement& judgement);
 
 struct GeneratedLevel {
@@ -51,7 +67,8 @@ struct GeneratedLevel {
     LevelJudgement judgement;
     int layouts = 0;   // layouts tried
     int measured = 0;  // candidates that went to the solver
-    int rejected[5] = {0, 0, 0, 0, 0};  // per verdict
+    int kept = 0;      // candidates that passed every rule
+    int rejected[CandidateVerdicts] = {};  // per verdict
 };
 
 struct GeneratedSet {

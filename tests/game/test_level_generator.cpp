@@ -135,18 +135,30 @@ TEST(LevelGenerator, RejectsAParTooShortForItsPlace) {
     EXPECT_NE(why.find("fewer than 60 for its place"), std::string::npos) << why;
 }
 
-TEST(LevelGenerator, RejectsStartsTheSolverCannotSolve) {
-    // With no room for the search, no start is solved.
+TEST(LevelGenerator, RejectsStartsTheSolverCannotSolveOrProve) {
+    // With no room for the search no start is solved; with room to find a solution but none to
+    // prove it the fewest, the start is not proven, and its moves could be any solver's.
     static LevelSetRecord set;
     std::string text, error;
     for (int i = 0; i < GameLevels; ++i)
         text += std::string("level\ncode ABCD") + static_cast<char>('A' + i) + "\ngrid\n" + Open + "end\n" + OpenWords;
     ASSERT_TRUE(parseLevelSource(text, set, error)) << error;
-    GeneratorSettings settings;
-    settings.seeds = 2;
-    settings.budget = SolverBudget{1, 0, false};
-    LevelJudgement j;
-    EXPECT_EQ(judgeCandidate(set, 3, 2, settings, j, error), CandidateUnsolved);
+    struct Case {
+        SolverBudget budget;
+        CandidateVerdict verdict;
+        const char* why;
+    } cases[] = {
+        {{1, 0, false}, CandidateUnsolved, "Normal start 1 not solved"},
+        {{20000, 1, true}, CandidateUnproven, "not proven fewest"},
+    };
+    for (const Case& c : cases) {
+        GeneratorSettings settings;
+        settings.seeds = 2;
+        settings.budget = c.budget;
+        LevelJudgement j;
+        EXPECT_EQ(judgeCandidate(set, 3, 2, settings, j, error), c.verdict) << c.why;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
 }
 
 TEST(LevelGenerator, TheSameSourceAndSeedGiveTheSameSet) {
@@ -156,10 +168,10 @@ TEST(LevelGenerator, TheSameSourceAndSeedGiveTheSameSet) {
                                 "theme kitchen\npan pot cup mug jar lid tin urn\n",
                                 source, error));
     GeneratorSettings settings;
-    settings.measured = 1;
+    settings.kept = 1;
     settings.seeds = 1;
-    settings.layoutTries = 8;
-    settings.budget = SolverBudget{20000, 5000, false};
+    settings.layoutTries = 30;
+    settings.budget = SolverBudget{5000, 5000, true};
     static GeneratedSet first, second;
     std::vector<std::string> codes = {"AAAAA"};
     std::string again;

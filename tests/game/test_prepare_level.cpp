@@ -1,7 +1,10 @@
 // Level preparation: reproducible from a seed, never starting with a word formed, and undone
 // exactly by replaying the scramble log; checked on hand-made levels and the shipped sets.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/base/app_state.h"
 #include "game/board_items.h"
@@ -147,5 +150,40 @@ TEST_P(ShippedLevelsTest, DifficultyRisesThroughTheSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, ShippedLevelsTest, ::testing::Values("french.lvl", "english.lvl"));
+
+// The sets the level generator made: every level shipped (the build compiled and checked them),
+// the word counts it promises, and starts that replay to the solution as for the hand-made sets.
+std::vector<std::string> generatedSets() {
+    std::vector<std::string> names;
+    for (const char* stem : {"spanish", "english", "french"})
+        for (int n = 1; n <= 7; ++n) {
+            std::string name = stem + std::to_string(n) + ".lvl";
+            if (FILE* f = std::fopen((std::string(QV_LEVEL_DIR) + "/" + name).c_str(), "rb")) {
+                std::fclose(f);
+                names.push_back(name);
+            }
+        }
+    return names;
+}
+
+class GeneratedSetsTest : public GameTest {};
+
+TEST_F(GeneratedSetsTest, EveryGeneratedSetHasSixLevelsOfTwoToFiveWordsThatReplay) {
+    for (const std::string& name : generatedSets()) {
+        ASSERT_TRUE(loadShipped(name.c_str())) << name;
+        ASSERT_EQ(6u, LevelSet.count) << name;
+        const uint32_t words[6] = {2, 2, 3, 3, 4, 5};
+        for (uint32_t level = 0; level < 6; ++level) {
+            EXPECT_EQ(words[level], LevelSet.levels[level].wordCount) << name << " level " << level;
+            for (unsigned seed = 1; seed <= 6; ++seed) {
+                AppState.difficulty = seed % 3;
+                std::srand(seed * 7919);
+                ASSERT_TRUE(prepareLevel(static_cast<int>(level)));
+                ASSERT_FALSE(anyWordStanding()) << name << " level " << level << " seed " << seed;
+                ASSERT_TRUE(replayWholeLog()) << name << " level " << level << " seed " << seed;
+            }
+        }
+    }
+}
 
 }  // namespace

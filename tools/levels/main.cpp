@@ -281,10 +281,10 @@ std::string levelNote(const GeneratedLevel& g) {
     const LevelJudgement& j = g.judgement;
     char line[400];
     std::snprintf(line, sizeof line,
-                  "; theme %s; moves Normal %d/%d/%d, Hard %d/%d/%d (fewest/median/most), %d letters on walls; "
-                  "score %.2f; %d layouts, %d measured\n",
-                  g.theme.c_str(), j.normal.minMoves, j.normal.medianMoves, j.normal.maxMoves, j.hard.minMoves,
-                  j.hard.medianMoves, j.hard.maxMoves, j.restingLetters, j.score, g.layouts, g.measured);
+                  "; theme %s; fewest moves at Normal %d/%d/%d (least/median/most), Hard solved %d/%d; %d letters on walls; "
+                  "score %.2f; %d layouts, %d measured, %d kept\n",
+                  g.theme.c_str(), j.normal.minMoves, j.normal.medianMoves, j.normal.maxMoves, j.hard.solved,
+                  j.hard.attempted, j.restingLetters, j.score, g.layouts, g.measured, g.kept);
     return line;
 }
 
@@ -330,7 +330,8 @@ int generate(int argc, char** argv) {
     std::vector<std::string> notes;
     for (const GeneratedLevel& g : generated.levels) notes.push_back(levelNote(g));
     std::string text = "; Quorvane level set made by the level generator; to change it, generate it again:\n;   " +
-                       command + "\n; (run in data/level). Moves are the solver's over seeded starts 1..3.\n" +
+                       command + "\n; (run in data/level). Moves are the fewest, proven by the solver, over seeded starts 1.." +
+                       std::to_string(settings.seeds) + ".\n" +
                        formatLevelSource(generated.set, notes);
     if (!writeWholeFile(argv[4], std::vector<uint8_t>(text.begin(), text.end()))) {
         std::fprintf(stderr, "quorvane-levels: %s: cannot be written\n", argv[4]);
