@@ -14,6 +14,9 @@ LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
 # Six copies of a corridor whose only unsolved start is "A.T": one slide solves it.
 CORRIDOR = "\n".join("level\ncode %s\ngrid\n#####\n#AT.#\n#####\nend\nword AT 1 1 across\n" % code
                      for code in ("ABCDE", "FGHIJ", "KLMNO", "PQRST", "UVWXY", "ZABCD"))
+# The same corridors under other codes: the set that follows it in English ("English 2").
+NEXT_CORRIDOR = "\n".join("level\ncode %s\ngrid\n#####\n#AT.#\n#####\nend\nword AT 1 1 across\n" % code
+                          for code in ("QWERT", "YUIOP", "ASDFG", "HJKLZ", "XCVBN", "MQWER"))
 CORRIDOR_SAVE_SIZE = 28 + 80 * 1 + 5 * 5 * 3   # one word on a 5 x 3 board
 
 ROWS = (0.3, 0.53, 0.7, 0.95)     # where the main page's rows stand at 640 x 480
@@ -171,6 +174,41 @@ class RecordsAndSlots(GameTestCase):
         scores = read_scores(run.read("score.zev", "rb"))
         self.assertEqual(scores[0], ("New Hold2", 1))
         self.assertEqual(scores[1:], DEFAULTS[1:])
+
+    def test_the_sixth_level_won_hands_over_to_the_next_set_of_the_language(self):
+        """The code of the set's sixth level, its one slide, the game-won screen and the high
+        scores: back in the menu the next English set is the chosen one, and Play starts it."""
+        run = self.corridor_game()
+        run.build_level_set(NEXT_CORRIDOR, target="data/level/english2.lvl")
+        text = run.read("data/text_en.txt", "rb").decode("utf-16")
+        slots = [line.split("=", 1)[1] for line in text.splitlines()
+                 if line.startswith("PravelLevel") and not line.startswith("PravelLevelName")]
+        if "english2.lvl" not in slots:         # the language file names no English 2 yet
+            n = len(slots) + 1
+            run.write("data/text_en.txt", (text + "PravelLevelName%d=English 2\r\nPravelLevel%d=english2.lvl\r\n"
+                                           % (n, n)).encode("utf-16"))
+            slots.append("english2.lvl")
+        run.write("score.zev", score_file([("HOLDER", 1)] * 6))   # no slide count beats these
+        self.at_menu(run)
+        self.keys(run, "Return", "Down", "Return")   # Game, Code
+        # The code screen's five golden letter cells; letters typed before it opens are lost.
+        run.wait_for_pixels(lambda *s: len(pixels_where(s, purple, step=8)) > 1000
+                            and len(pixels_where(s, golden, (0.3, 0.45, 0.7, 0.6), step=1)) > 100
+                            and len(pixels_where(s, golden, ROWS)) < 50, timeout=30)
+        self.keys(run, "z", "a", "b", "c", "d", "Return")
+        run.wait_for_pixels(lambda *s: big_message(s), timeout=30)   # level 6 starts
+        run.key("space")
+        run.wait_for_pixels(lambda *s: hud_shown(s) and not big_message(s), timeout=30)
+        self.solve_corridor(run)                # the game-won screen, "Next set: English 2"
+        run.key("space")
+        run.wait_for_pixels(lambda *s: high_scores_shown(s), timeout=30)
+        run.key("Escape")
+        self.back_at_menu(run)
+        run.key("Return")                       # Game
+        self.play_first_level(run)
+        run.close_window()
+        self.assertEqual(run.wait(), 0, run.stderr)
+        self.assertIn("LangLevel=%d" % slots.index("english2.lvl"), run.read("config.ini"))
 
     def test_a_game_saved_in_play_loads_from_the_main_menu_and_plays_on(self):
         run = self.corridor_game()
