@@ -492,12 +492,13 @@ bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector
     out = GeneratedSet{};
     Rng rng(seed);
     LevelSetRecord work;
-    work.count = GameLevels;
-    work.levels.resize(GameLevels);
+    int levels = std::max(1, std::min(settings.levels, GameLevels));
+    work.count = static_cast<uint32_t>(levels);
+    work.levels.resize(static_cast<size_t>(levels));
     std::vector<std::u16string> avoid = usedWords;
     std::vector<std::string> themes;
     int previousMedian = 0;
-    for (int index = 0; index < GameLevels; ++index) {
+    for (int index = 0; index < levels; ++index) {
         std::memset(&work.levels[static_cast<size_t>(index)], 0, sizeof(LevelRecord));
         drawCode(seed, index, usedCodes, work, work.levels[static_cast<size_t>(index)].code);
         Candidate best;

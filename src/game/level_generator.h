@@ -18,6 +18,7 @@ struct GeneratorSettings {
     int seeds = 3;           // seeded starts per difficulty
     SolverBudget budget{10000, 25000, true};  // per start on the first four levels, more later
     bool verbose = false;    // one line per candidate on standard error
+    int levels = GameLevels; // levels made, from the first: fewer for a quick look at the start of a set
 };
 
 // What the solver says of one level: the starts at Normal (Easy starts are the same

@@ -167,24 +167,21 @@ TEST(LevelGenerator, TheSameSourceAndSeedGiveTheSameSet) {
     ASSERT_TRUE(parseWordSource("language en\ntheme animals\ncat dog cow pig owl ant bee elk hen yak ram\n"
                                 "theme kitchen\npan pot cup mug jar lid tin urn\n",
                                 source, error));
+    // The first three levels: the later ones ask more moves than short words on small boards
+    // give, and every layout tried for them costs solver work without saying more.
     GeneratorSettings settings;
     settings.kept = 1;
     settings.seeds = 1;
     settings.layoutTries = 30;
+    settings.levels = 3;
     settings.budget = SolverBudget{5000, 5000, true};
     static GeneratedSet first, second;
     std::vector<std::string> codes = {"AAAAA"};
     std::string again;
-    bool made = generateLevelSet(source, 7, codes, {}, settings, first, error);
-    EXPECT_EQ(made, generateLevelSet(source, 7, codes, {}, settings, second, again));
-    EXPECT_EQ(error, again);
-    // Short words on small boards cannot reach the moves the last levels ask for: the set may
-    // stop there, but both runs stop at the same level after the same levels.
-    ASSERT_EQ(first.levels.size(), second.levels.size());
-    ASSERT_GE(first.levels.size(), 2u) << error;
-    first.set.count = second.set.count = static_cast<uint32_t>(first.levels.size());
-    first.set.levels.resize(first.levels.size());
-    second.set.levels.resize(first.levels.size());
+    ASSERT_TRUE(generateLevelSet(source, 7, codes, {}, settings, first, error)) << error;
+    ASSERT_TRUE(generateLevelSet(source, 7, codes, {}, settings, second, again)) << again;
+    ASSERT_EQ(first.levels.size(), 3u);
+    ASSERT_EQ(first.set.count, 3u);
     EXPECT_EQ(formatLevelSource(first.set), formatLevelSource(second.set));
     for (const LevelRecord& level : first.set.levels) EXPECT_NE(std::string(level.code, 5), "AAAAA");
     for (size_t i = 0; i < first.levels.size(); ++i)
