@@ -303,6 +303,14 @@ class GameRun:
                                                      stderr=subprocess.PIPE))
         return target
 
+    def keep(self, name):
+        """Keeps a screenshot of the window for a person to look at, when QV_E2E_SHOTS names a
+        directory; nothing otherwise."""
+        target = os.environ.get("QV_E2E_SHOTS")
+        if target:
+            os.makedirs(target, exist_ok=True)
+            shutil.copy(self.screenshot(name), os.path.join(target, name))
+
     def pixels(self):
         """The window's pixels as (width, height, rgb bytes, top row first), read through a PPM."""
         target = os.path.join(self.root, "screen.ppm")

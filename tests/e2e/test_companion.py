@@ -1,8 +1,6 @@
 """The solver at the player's side: the par on the level start screen and under the move
 counter, and the hint (H) that selects the block of the next move, charges for it, and plays
 it when pressed again, until the level is solved."""
-import os
-import shutil
 import unittest
 
 from harness import GameTestCase
@@ -23,14 +21,6 @@ def hud_pixels(shot, box):
     return set(pixels_where(shot, hud_text, box, step=1))
 
 
-def keep(run, name):
-    """Keeps a screenshot of the window where QV_SHOT_DIR says, for a person to look at."""
-    target = os.environ.get("QV_SHOT_DIR")
-    if target:
-        os.makedirs(target, exist_ok=True)
-        shutil.copy(run.screenshot(name), os.path.join(target, name))
-
-
 def selected_block(shot):
     groups = clusters(pixels_where(shot, golden, BOARD_BOX))
     return centroid(groups[0]) if groups else None
@@ -46,7 +36,7 @@ class Companion(GameTestCase):
         run.press_until("Return", big_message, "the level start screen", timeout=2)
         # The par is searched while the start screen shows, and appears under the level code.
         run.wait_for_pixels(lambda *s: len(hud_pixels(s, START_PAR_BOX)) > 40, timeout=60)
-        keep(run, "start.png")
+        run.keep("start.png")
         run.key("space")
         shot = run.wait_for_pixels(lambda *s: not big_message(s) and len(hud_pixels(s, PAR_BOX)) > 40)
         before = text_pixels(shot, MOVES_BOX)
@@ -55,7 +45,7 @@ class Companion(GameTestCase):
         run.key("h")
         shot = run.wait_for_pixels(lambda *s: span(text_pixels(s, MOVES_BOX)) > 1.5 * one_digit, timeout=30)
         self.assertIsNotNone(selected_block(shot))
-        keep(run, "hint.png")
+        run.keep("hint.png")
         # H again and again plays the hinted slides and asks for the next ones, until solved.
         for attempt in range(40):
             run.key("h")
@@ -64,7 +54,7 @@ class Companion(GameTestCase):
                 break
             except AssertionError:
                 self.assertLess(attempt, 39, "pressing H never solved the level")
-        keep(run, "won.png")
+        run.keep("won.png")
         run.close_window()
         self.assertEqual(run.wait(), 0, run.stderr)
 

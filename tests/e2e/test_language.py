@@ -1,7 +1,5 @@
 """The interface language chosen in the options: the menus change at once, config.ini keeps
 it, and a game started in Spanish runs."""
-import os
-import shutil
 import unittest
 
 from harness import GameTestCase
@@ -22,14 +20,6 @@ def labels(shot, box):
     return len(pixels_where(shot, golden, box, step=2))
 
 
-def keep(run, name):
-    """Screenshots for a person to look at, kept when QV_E2E_SHOTS names a directory."""
-    target = os.environ.get("QV_E2E_SHOTS")
-    if target:
-        os.makedirs(target, exist_ok=True)
-        shutil.copy(run.screenshot(name), os.path.join(target, name))
-
-
 # The Options page's left half, where the option labels stand.
 OPTION_LABELS = (0.0, 0.0, 0.5, 0.95)
 
@@ -46,11 +36,11 @@ class InterfaceLanguage(GameTestCase):
         self.assertIn("Lang=en", run.read("config.ini"))
         self.options_page(run)
         before = run.pixels()
-        keep(run, "options-en.png")
+        run.keep("options-en.png")
         run.key("Up", "Up", "Right", "Right")  # the language row above Back: English, Français, Español
         run.wait_for_log("Language es")
         after = run.wait_for_pixels(lambda *s: s[2] != before[2] and labels(s, OPTION_LABELS) > 300, timeout=30)
-        keep(run, "options-es.png")
+        run.keep("options-es.png")
         # Spanish labels are other words: the golden label pixels of the left half differ.
         self.assertNotEqual(pixels_where(before, golden, OPTION_LABELS, step=2),
                             pixels_where(after, golden, OPTION_LABELS, step=2))
@@ -67,7 +57,7 @@ class InterfaceLanguage(GameTestCase):
         again.wait_for_pixels(lambda *s: menu_ready(*s) and pointer_shown(s))
         again.key("Return", "Return")          # Partida, Jugar
         again.wait_for_pixels(lambda *s: big_message(s), timeout=60)
-        keep(again, "level-start-es.png")
+        again.keep("level-start-es.png")
         self.assertNotIn("Couldn't", again.stderr)
 
 
