@@ -169,7 +169,9 @@ std::vector<std::string> generatedSets() {
 class GeneratedSetsTest : public GameTest {};
 
 TEST_F(GeneratedSetsTest, EveryGeneratedSetHasSixLevelsOfTwoToFiveWordsThatReplay) {
-    for (const std::string& name : generatedSets()) {
+    const std::vector<std::string> sets = generatedSets();
+    if (sets.empty()) GTEST_SKIP() << "no generated level set is built yet";
+    for (const std::string& name : sets) {
         ASSERT_TRUE(loadShipped(name.c_str())) << name;
         ASSERT_EQ(6u, LevelSet.count) << name;
         const uint32_t words[6] = {2, 2, 3, 3, 4, 5};
