@@ -75,8 +75,11 @@ Vec2 skyUv(float polar, float azimuth) {
     return {0.5f + r * std::cos(azimuth), 0.5f + r * std::sin(azimuth)};
 }
 
+// Coarse on purpose: the camera sits at the centre, so a flat triangle shows the directions of
+// its curved patch, and the perspective-correct map is within a texel of the exact one. Every
+// triangle of the dome costs the rasterizer its set-up over the whole screen each frame.
 MeshBuilder skySphere(float radius) {
-    const int rings = 32, segments = 48;
+    const int rings = 16, segments = 24;
     MeshBuilder m;
     uint32_t bottom = m.point({0, -radius, 0}, {0.5f, 0.5f});
     std::vector<uint32_t> previous;
