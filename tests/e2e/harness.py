@@ -7,6 +7,7 @@ Every test gets:
   - the process's exit code, standard output and standard error, and the files it left.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -18,6 +19,20 @@ BUILD_DIR = os.environ.get("QV_BUILD_DIR", os.path.join(os.path.dirname(__file__
 GAME_DIR = os.path.join(BUILD_DIR, "game")
 BINARY = os.path.join(BUILD_DIR, "quorvane")
 WM_CLOSE = os.path.join(BUILD_DIR, "tests", "e2e", "wm-close")
+
+
+def parse_ppm(data):
+    """(width, height, rgb bytes) of a binary PPM. Exactly one whitespace byte ends the header:
+    the first pixel's red byte may itself be a space or a newline (a dark sky's 32 or 10), so
+    splitting on whitespace would eat it and shift every colour by one byte."""
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    if not header:
+        raise AssertionError("not a binary PPM picture")
+    width, height = int(header.group(1)), int(header.group(2))
+    rgb = data[header.end():header.end() + width * height * 3]
+    if len(rgb) != width * height * 3:
+        raise AssertionError("the PPM picture is cut short")
+    return width, height, rgb
 
 
 def install_game(prefix):
@@ -322,10 +337,7 @@ class GameRun:
             self.shots = getattr(self, "shots", 0) + 1
             shutil.copy(target, os.path.join(trace, "%s-%03d.ppm" % (os.path.basename(self.root), self.shots)))
         with open(target, "rb") as f:
-            data = f.read()
-        fields = data.split(maxsplit=4)
-        width, height = int(fields[1]), int(fields[2])
-        return width, height, fields[4][-width * height * 3:]
+            return parse_ppm(f.read())
 
     def wait_for_pixels(self, condition, timeout=60):
         """Polls the window until condition(width, height, rgb) holds; returns the last pixels."""

@@ -87,24 +87,34 @@ class Play(GameTestCase):
         run.wait_for_start_up()
         run.find_window()
         self.start_playing(run)
-        # The counter brightens as the level start screen's fade ends: it is read once two
-        # pictures in a row agree, so that the fade is not taken for a move.
-        seen = []
+        # The counter brightens as the level start screen's fade ends, so more of its pixels pass
+        # the colour test as it goes. It is read once the pictures of a whole second agree; and
+        # since a loaded machine can still stall the fade that long, a move is recognised by
+        # pixels of the first digit going away (a brighter "0" only gains some), and the
+        # restarted level by the same digit standing there again.
+        steady = {"since": 0.0, "text": None, "shots": 0}
 
         def settled(*shot):
-            seen.append(text_pixels(shot, MOVES_BOX))
-            return len(seen) > 1 and span(seen[-1]) > 3 and same_text(seen[-1], seen[-2])
+            text, now = text_pixels(shot, MOVES_BOX), time.time()
+            if steady["text"] is None or not same_text(text, steady["text"]):
+                steady.update(since=now, text=text, shots=0)
+            steady["shots"] += 1
+            return span(text) > 3 and steady["shots"] >= 3 and now - steady["since"] >= 1.0
 
         run.wait_for_pixels(settled, timeout=30)
-        at_start = seen[-1]
+        at_start = steady["text"]
         one_digit = span(at_start)
         self.assertGreater(one_digit, 3)
+
+        def first_digit_gone(shot):
+            return len(at_start - text_pixels(shot, MOVES_BOX)) > 15
+
         # Arrow keys until a block slides and the counter changes.
         moved = None
         for key in ("Left", "Right", "Up", "Down") * 3:
             run.key(key)
             try:
-                moved = run.wait_for_pixels(lambda *s: not same_text(text_pixels(s, MOVES_BOX), at_start), timeout=3)
+                moved = run.wait_for_pixels(lambda *s: first_digit_gone(s), timeout=3)
                 break
             except AssertionError:
                 run.key("Tab")
@@ -129,7 +139,8 @@ class Play(GameTestCase):
         run.key("F1")
         run.wait_for_pixels(lambda *s: big_message(s), timeout=30)
         run.key("space")
-        run.wait_for_pixels(lambda *s: not big_message(s) and same_text(text_pixels(s, MOVES_BOX), at_start), timeout=30)
+        run.wait_for_pixels(lambda *s: not big_message(s) and not first_digit_gone(s)
+                            and span(text_pixels(s, MOVES_BOX)) < 1.3 * one_digit, timeout=30)
         # The window's close button still quits in order during play.
         run.close_window()
         self.assertEqual(run.wait(), 0, run.stderr)
