@@ -44,22 +44,29 @@ const std::string& noticeText() {
 
 void clearNotice() { Shown.left = 0; }
 
+int drawFootLines(GLFontTrueType& font, const FittedText& lines, int bottom, float alpha) {
+    int W = ScreenWidth2D;
+    int height = fittedHeight(font, lines);
+    int width = fittedWidth(font, lines), margin = scaledPixels(10);
+    int top = bottom - height - margin / 2;
+    drawPanel((W - width) / 2.0f - margin, static_cast<float>(top), (W + width) / 2.0f + margin,
+              static_cast<float>(bottom + margin / 2), alpha);
+    font.alpha = alpha;
+    drawFittedText(font, lines, 0, bottom - height, W, 0);
+    font.alpha = 1;
+    return top;
+}
+
 void drawNotice(int bottom) {
     if (Shown.left <= 0) return;
     if (!Shown.built) build();
-    int W = ScreenWidth2D, H = ScreenHeight2D;
     // Above the foot, where the waiting screens' prompt and the copyright line stand.
-    if (bottom < 0) bottom = H - scaledPixels(40);
-    int height = fittedHeight(Shown.font, Shown.lines);
-    int width = fittedWidth(Shown.font, Shown.lines), margin = scaledPixels(10);
-    float alpha = Shown.left < NoticeFadeTicks ? Shown.left / NoticeFadeTicks : 1.0f;
-    drawPanel((W - width) / 2.0f - margin, static_cast<float>(bottom - height - margin / 2), (W + width) / 2.0f + margin,
-              static_cast<float>(bottom + margin / 2), alpha);
-    Shown.font.alpha = alpha;
-    drawFittedText(Shown.font, Shown.lines, 0, bottom - height, W, 0);
-    Shown.font.alpha = 1;
+    if (bottom < 0) bottom = footLine();
+    drawFootLines(Shown.font, Shown.lines, bottom, Shown.left < NoticeFadeTicks ? Shown.left / NoticeFadeTicks : 1.0f);
     Shown.left -= AppState.FrameStep;
 }
+
+int footLine() { return ScreenHeight2D - scaledPixels(40); }
 
 void closeNoticeFont() {
     releaseFont(Shown.font);

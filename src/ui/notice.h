@@ -3,6 +3,9 @@
 #pragma once
 #include <string>
 
+class GLFontTrueType;
+struct FittedText;
+
 // How long a notice stays, in ticks (1/60 s), before it fades out over NoticeFadeTicks.
 const float NoticeTicks = 240;
 const float NoticeFadeTicks = 30;
@@ -18,5 +21,11 @@ void clearNotice();
 // screen's foot, clear of the prompts and the copyright line) and counts its time down by the
 // frame's step; nothing when there is none.
 void drawNotice(int bottom = -1);
+// Draws `lines` centred on a dark panel, their last line ending at `bottom`, at `alpha`;
+// returns the panel's top, so that another text can stand above it.
+int drawFootLines(GLFontTrueType& font, const FittedText& lines, int bottom, float alpha);
+// Where the last line of a text at the foot of the screen ends: clear of the prompts and the
+// copyright line.
+int footLine();
 // Frees the notice's font (at exit, and after a change of screen size).
 void closeNoticeFont();

@@ -50,7 +50,8 @@ struct HudFonts {
 } Fonts;
 
 struct HudTexts {
-    int level = -1, word = -1, moves = -1, levelNumber = -1, moveCount = -1, par = -1, deadEnd = -1;
+    int level = -1, word = -1, moves = -1, levelNumber = -1, moveCount = -1, par = -1;
+    FittedText deadEnd;  // no lines while the words can still be reached
     int words[MaxWordTexts];
     uint8_t wordFound[MaxWordTexts];  // whether the word's text was made in the found style
     int shownPar = -1, shownProven = 0, shownDeadEnd = 0;  // the companion's figures the texts show
@@ -274,7 +275,8 @@ void buildPlayTexts() {
     Texts.shownDeadEnd = AppState.deadEnd;
     std::string par = parLine();
     Texts.par = par.empty() ? -1 : addTextUTF8(Fonts.small, par.c_str());
-    Texts.deadEnd = AppState.deadEnd ? addText(Fonts.small, gameText(TextDeadEnd)) : -1;
+    Texts.deadEnd = AppState.deadEnd ? addFittedText(Fonts.small, gameText(TextDeadEnd).str(), lineRoom(ScreenWidth2D))
+                                     : FittedText();
     uploadTexts(Fonts.small);
     uploadTexts(Fonts.number);
     uploadTexts(Fonts.found);
@@ -369,9 +371,10 @@ void drawHud() {
     drawText(Fonts.number, Texts.levelNumber, 0, line, third, box, 1, 1);
     drawText(Fonts.number, Texts.moveCount, right, line, third, box, 1, 1);
     if (Texts.par >= 0) drawText(Fonts.small, Texts.par, right, 2 * line, third, box, 1, 1);
-    if (Texts.deadEnd >= 0) drawText(Fonts.small, Texts.deadEnd, 0, screenHeight() - 2 * box, W, box, 1, 1);
     if (View.showInfo) drawBoardInfo();
-    drawNotice();
+    // The warning stays at the foot while it holds; news of a save or a screenshot stands above it.
+    if (Texts.deadEnd.count > 0) drawNotice(drawFootLines(Fonts.small, Texts.deadEnd, footLine(), 1) - scaledPixels(10));
+    else drawNotice();
     if (!AppState.showWordList) return;
     for (uint32_t i = 0; i < Board.wordCount && i < static_cast<uint32_t>(MaxWordTexts); ++i)
         drawText(Texts.wordFound[i] ? Fonts.found : Fonts.small, Texts.words[i], third, (2 + static_cast<int>(i)) * line,

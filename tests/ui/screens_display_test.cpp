@@ -539,3 +539,22 @@ TEST_F(Screens, TheStatisticsPageAndTheBigMessagesGrowOnALargeScreen) {
 }
 
 }  // namespace
+
+// ---- A position the words can no longer be reached from ----
+
+TEST_F(Screens, ADeadEndIsToldOnTheBottomLineWithinTheScreen) {
+    ASSERT_TRUE(playLevel(1));
+    clearNotice();
+    AppState.deadEnd = 1;
+    drawDimmedBoard(0);
+    Frame told = grabFrame();
+    keepPicture("dead-end.png");
+    AppState.deadEnd = 0;
+    drawDimmedBoard(0);
+    Frame quiet = grabFrame();
+    EXPECT_GT(differingPixels(told, quiet, 0, H - 120, W, H), 300) << "the warning is drawn at the foot";
+    EXPECT_EQ(0, differingPixels(told, quiet, 0, 0, W, H - 120)) << "and nowhere else";
+    // Cut off at the window's sides, the player would read half of it.
+    EXPECT_EQ(0, differingPixels(told, quiet, 0, H - 120, 4, H));
+    EXPECT_EQ(0, differingPixels(told, quiet, W - 4, H - 120, W, H));
+}
