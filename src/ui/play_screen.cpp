@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,22 @@ void handlePlayEvents() {
     playUpdate();
 }
 
+namespace {
+
+// The dark panel behind the level start screen's message and the lines under it (centred
+// `last` pixels below the screen's middle), so that they read over the turning board.
+void drawStartPanel(const FittedText& message, std::initializer_list<int> lines, int last) {
+    int W = screenWidth(), H = screenHeight(), margin = scaledPixels(12);
+    int width = fittedWidth(Fonts.big, message);
+    for (int line : lines)
+        if (line >= 0) width = std::max(width, textWidth(Fonts.small, line));
+    float top = (H - fittedHeight(Fonts.big, message)) / 2.0f - margin;
+    float bottom = H / 2.0f + last + fontLineHeight(Fonts.small) / 2.0f + margin;
+    drawPanel((W - width) / 2.0f - 2 * margin, top, (W + width) / 2.0f + 2 * margin, bottom);
+}
+
+}  // namespace
+
 void levelStartScreen() {
     FittedText start = addMessage(TextMessageStart);
     const LevelRecord* level = AppState.levelIndex < static_cast<int>(LevelSet.levels.size())
@@ -470,6 +487,7 @@ void levelStartScreen() {
         waited += AppState.FrameStep;
         setBoardCamera(t, -45, 0.4f * std::cos(t * Pi / 64) + 1.0f);
         drawBoardWithHud(1);
+        drawStartPanel(start, {set, code, par}, scaledPixels(par >= 0 ? 96 : 64));
         drawFittedText(Fonts.big, start, 0, 0, screenWidth(), screenHeight());
         drawText(Fonts.small, set, 0, scaledPixels(32), screenWidth(), screenHeight(), 1, 1);
         drawText(Fonts.small, code, 0, scaledPixels(64), screenWidth(), screenHeight(), 1, 1);
