@@ -16,6 +16,7 @@
 #include "scene/menu_scene.h"
 #include "scene/theme.h"
 #include "scene/theme_settings.h"
+#include "scene/wall_shadow.h"
 
 std::vector<BoardItem> WallList;
 BoardView View;
@@ -305,6 +306,22 @@ void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, boo
 }
 
 
+// The walls flattened onto the ground, one triangle at a time (under the shadow matrix).
+void projectWalls() {
+    for (const BoardItem& item : WallList) {
+        if (!item.shadowVisible) continue;
+        glPushMatrix();
+        translateCells(item.x, item.y, item.z);
+        if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
+            drawModelPositions(ThemeData.wallPieces[item.kind]);
+        } else if (Modele3D* letter = item.kind == 20 ? letterModel(item.letter) : nullptr) {
+            translateCells(0, Raise, 0);
+            drawModelPositions(*letter);
+        }
+        glPopMatrix();
+    }
+}
+
 // Every wall, letter and arrow flattened onto the ground along light 0, kept on the board.
 void drawProjectedShadows() {
     const double planes[4][4] = {{-1, 0, 0, (Board.width - 0.5) * S},
@@ -326,18 +343,8 @@ void drawProjectedShadows() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(Theme.shadowColor[0], Theme.shadowColor[1], Theme.shadowColor[2], Theme.shadowStrength);
     glDisable(GL_DEPTH_TEST);
-    for (const BoardItem& item : WallList) {
-        if (!item.shadowVisible) continue;
-        glPushMatrix();
-        translateCells(item.x, item.y, item.z);
-        if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
-            drawModelPositions(ThemeData.wallPieces[item.kind]);
-        } else if (Modele3D* letter = item.kind == 20 ? letterModel(item.letter) : nullptr) {
-            translateCells(0, Raise, 0);
-            drawModelPositions(*letter);
-        }
-        glPopMatrix();
-    }
+    // The walls' shadows come flattened in a texture made with the level's lists.
+    if (!drawWallShadow()) projectWalls();
     if (View.showLetters) {
         for (const BoardItem& item : LetterList) {
             Modele3D* letter = letterModel(item.kind);
@@ -527,6 +534,7 @@ void buildGroundLists() {
     View.offset[0] = (0.5f - Board.width / 2.0f) * S;
     View.offset[1] = 0;
     View.offset[2] = (0.5f - Board.height / 2.0f) * S;
+    if (ThemeData.loaded) buildWallShadow();
     if (MenuData.borderList == NoIndex || MenuData.groundList == NoIndex) return;
     compileBorderList();
     compileGroundList();

@@ -127,11 +127,44 @@ TEST_F(BoardDisplay, ShadowsDarkenTheGroundAndStayOnTheBoard) {
 TEST_F(BoardDisplay, ProjectedShadowsAreClippedAtTheBoardEdge) {
     ThemeSettings kept = Theme;
     Theme.light0Position[0] = -3, Theme.light0Position[1] = 0.5f, Theme.light0Position[2] = 0;
+    Config.shadow = 2;
+    buildGroundLists();  // the walls' shadows are made with the level's lists
+    Config.shadow = 0;
     Frame plain = render(0, -60, distance() * 1.6f);
     Config.shadow = 2;
     Frame shaded = render(0, -60, distance() * 1.6f);
     Theme = kept;
+    buildGroundLists();
     expectShadowsOnTheBoardOnly(plain, shaded);
+}
+
+long darkerPixels(const Frame& plain, const Frame& shaded) {
+    Size s = viewSize();
+    long darker = 0;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) darker += brightness(plain, s, x, y) - brightness(shaded, s, x, y) > 12;
+    return darker;
+}
+
+// The walls' projected shadows belong to the level's walls: once the walls are gone (the
+// level's lists made again), so are their shadows, and only the blocks' remain.
+TEST_F(BoardDisplay, ProjectedWallShadowsFollowTheLevelsWalls) {
+    Config.shadow = 0;
+    Frame plain = render(20, -50, distance());
+    Config.shadow = 2;
+    buildGroundLists();
+    long withWalls = darkerPixels(plain, render(20, -50, distance()));
+    WallList.clear();
+    buildGroundLists();
+    Config.shadow = 0;
+    Frame bare = render(20, -50, distance());
+    Config.shadow = 2;
+    long withoutWalls = darkerPixels(bare, render(20, -50, distance()));
+    Config.shadow = 0;
+    buildWallList();
+    buildGroundLists();
+    EXPECT_GT(withoutWalls, 50) << "the blocks' shadows";
+    EXPECT_LT(withoutWalls * 2, withWalls) << withoutWalls << " of " << withWalls << " darker pixels left";
 }
 
 TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {

@@ -98,6 +98,7 @@ protected:
         REQUIRE_DISPLAY();
         saved = Config;
         Config.detailLetter = 2;
+        Config.shadow = 2;  // the level's lists then hold the walls' shadows for Shadow 2's frames
         ASSERT_TRUE(setUpBoard(4));
         ASSERT_GT(ArrowList.size(), 0u);
     }
