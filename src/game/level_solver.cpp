@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <queue>
+#include <set>
 
 #include "app/base/app_state.h"
 #include "game/board_items.h"
@@ -46,6 +47,8 @@ struct SearchBoard {
     std::vector<std::vector<int>> targetsOf;  // per letter: cells of the solved layout needing it
     std::vector<uint8_t> wordLetter;    // letter indices some word needs
     std::vector<uint32_t> wordUses;     // per letter index: bit i set when some place of word i needs it
+    // Per word, per letter index: where its places need that letter (place, cell), in place order.
+    std::vector<std::vector<std::vector<std::pair<int, uint16_t>>>> letterSpots;
     int wordCount = 0;
     // Words counted one after the other may stand on cells an earlier word already counted:
     // per word, at most how many of its cells can (shareCount) and which letters they carry.
@@ -206,8 +209,15 @@ void buildSearchBoard(SearchBoard& s) {
     s.wordUses.assign(s.letterCodes.size(), 0);
     for (int i = 0; i < s.wordCount; ++i) {
         buildPlacements(s, i, id);
-        for (const Placement& p : s.placements[i])
-            for (uint16_t k : p.letters) used[k] = 1, s.wordUses[k] |= 1u << i;
+        s.letterSpots.emplace_back(s.letterCodes.size());
+        for (size_t p = 0; p < s.placements[i].size(); ++p) {
+            const Placement& place = s.placements[i][p];
+            for (size_t j = 0; j < place.cells.size(); ++j) {
+                uint16_t k = place.letters[j];
+                used[k] = 1, s.wordUses[k] |= 1u << i;
+                s.letterSpots[i][k].push_back({static_cast<int>(p), place.cells[j]});
+            }
+        }
     }
     for (size_t k = 0; k < used.size(); ++k)
         if (used[k]) s.wordLetter.push_back(static_cast<uint8_t>(k));
@@ -235,6 +245,9 @@ struct EstimateTables {
     std::vector<uint16_t> moved;     // one letter's row of `lower` after one of its blocks slid
     std::vector<std::vector<PlaceCost>> wordCosts;   // per word, of the position being expanded
     std::vector<std::vector<PlaceCost>> childCosts;  // per word, of a position one slide further
+    std::vector<std::vector<PlaceCost>> jointCosts;  // per word, the places the joint bound may visit
+    std::vector<PlaceCost> sortScratch;
+    std::vector<int> wordWhole, wordAfter;  // per word, the cheapest costs of wordCosts
     std::vector<uint8_t> cellUses, cellLetter;  // the joint bound's cells taken so far
     std::vector<int> letterCells;
     std::vector<uint16_t> reach;  // 8 + 24 cells per block: one slide, then two slides
@@ -320,13 +333,15 @@ int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) 
     return guide;
 }
 
+const int MostShared = 8;  // shareable cells a place's `after` keeps track of
+
 // The cost of word i standing at p: `whole`, each missing letter costing the fewest straight
 // slides of the nearest block of that letter (row `lower` of its letter, or `moved` for the
 // letter `movedLetter`); `after`, the same less the dearest cells that an earlier word may
-// already have counted (at most shareCount[i] of those carrying a shared letter).
+// already have counted (at most shareCount[i] of those carrying a shared letter, or all when
+// more than MostShared may be).
 void placementCost(const SearchBoard& s, const EstimateTables& t, int movedLetter, int i, const Placement& p, int& whole,
                    int& after) {
-    const int MostShared = 8;
     int top[MostShared] = {0}, kept = std::min(s.shareCount[i], MostShared);
     bool sharesAll = s.shareCount[i] > MostShared;
     whole = 0;
@@ -365,16 +380,47 @@ void wordCosts(const SearchBoard& s, const EstimateTables& t, int movedLetter, i
     }
 }
 
-// The words' costs added up, never less than the dearest single word.
-int combineWords(const SearchBoard& s, std::vector<PlaceCost>* const* costs) {
+// The places of word i with their costs after a block of letter k slid, from their costs
+// before (t.wordCosts[i]): only the cells needing k change. When k is no letter an earlier
+// word may share with word i, the dearest shareable cells stay as they were and `after` moves
+// with `whole` (or stays 0 when all cells may be shared); otherwise wordCosts works the word
+// out whole.
+void shiftedWordCosts(const SearchBoard& s, const EstimateTables& t, int k, int i, std::vector<PlaceCost>& out) {
+    bool sharesAll = s.shareCount[i] > MostShared;
+    if (s.shareLetter[i][k] && !sharesAll) {
+        wordCosts(s, t, k, i, out);
+        return;
+    }
+    out = t.wordCosts[i];
+    const uint16_t* before = &t.lower[static_cast<size_t>(k) * s.n];
+    for (const auto& spot : s.letterSpots[i][k]) {
+        PlaceCost& c = out[spot.first];
+        int delta = t.moved[spot.second] - before[spot.second];
+        c.whole += delta;
+        c.after = sharesAll ? 0 : c.after + delta;
+    }
+}
+
+// The cheapest `whole` and `after` among `places` (Impossible for none).
+void cheapestPlace(const std::vector<PlaceCost>& places, int& whole, int& after) {
+    whole = after = Impossible;
+    for (const PlaceCost& c : places) whole = std::min(whole, c.whole), after = std::min(after, c.after);
+}
+
+// The words' costs added up, never less than the dearest single word; `least` receives each
+// word's cheapest `after` (when the sum is not Impossible). The words' places as prepareBound
+// left them have their cheapest costs at hand.
+int combineWords(const SearchBoard& s, const EstimateTables& t, std::vector<PlaceCost>* const* costs, int* least) {
     int most = 0, total = 0;
     for (int i = 0; i < s.wordCount; ++i) {
         if (costs[i]->empty()) return Impossible;
-        int best = Impossible, after = Impossible;
-        for (const PlaceCost& c : *costs[i]) best = std::min(best, c.whole), after = std::min(after, c.after);
+        int best, after;
+        if (costs[i] == &t.wordCosts[i]) best = t.wordWhole[i], after = t.wordAfter[i];
+        else cheapestPlace(*costs[i], best, after);
         if (best >= Far) return Impossible;
         most = std::max(most, best);
         total += after;
+        least[i] = after;
     }
     return std::max(most, total);
 }
@@ -442,6 +488,49 @@ private:
     int best_ = 0;
 };
 
+// Sorts `places` (in place order) cheapest first, ties in place order: by counting when their
+// costs span few values (`from` is the least), else by comparing.
+void sortPlaces(std::vector<PlaceCost>& places, int from, int to, std::vector<PlaceCost>& scratch) {
+    const int Span = 64;
+    if (to - from > Span) {
+        std::sort(places.begin(), places.end());
+        return;
+    }
+    int start[Span + 1] = {0};
+    for (const PlaceCost& c : places) start[c.after - from + 1] += 1;
+    for (int v = 0; v < Span; ++v) start[v + 1] += start[v];
+    scratch.resize(places.size());
+    for (const PlaceCost& c : places) scratch[start[c.after - from]++] = c;
+    places.swap(scratch);
+}
+
+// The joint bound visits a word's places cheapest first and stops at the first whose cost
+// and the other words' least costs after it reach `limit`: only the places below that are
+// copied and sorted (into t.jointCosts, `kept` pointing at them). A word keeps at least its
+// cheapest place, where the joint bound then stops as it would in the whole list. `least`:
+// each word's cheapest `after`; the places of `costs` are in place order.
+void keepAffordablePlaces(const SearchBoard& s, EstimateTables& t, std::vector<PlaceCost>* const* costs, const int* least,
+                          int limit, std::vector<PlaceCost>** kept) {
+    int rest = 0;
+    t.jointCosts.resize(s.wordCount);
+    for (int i = s.wordCount - 1; i >= 0; --i) {
+        std::vector<PlaceCost>& out = t.jointCosts[i];
+        out.clear();
+        for (const PlaceCost& c : *costs[i])
+            if (c.after + rest < limit) out.push_back(c);
+        if (out.empty()) {  // the first place of the least cost
+            for (const PlaceCost& c : *costs[i])
+                if (c.after == least[i]) {
+                    out.push_back(c);
+                    break;
+                }
+        }
+        sortPlaces(out, least[i], std::max(least[i], limit - rest), t.sortScratch);
+        kept[i] = &out;
+        rest += least[i];
+    }
+}
+
 const long JointWork = 4000;  // places the joint bound may visit for one position
 
 // A lower bound on the moves still needed, from the costs of the words' places: the joint
@@ -450,14 +539,16 @@ const long JointWork = 4000;  // places the joint bound may visit for one positi
 // what an earlier word may share with it), never less than the dearest single word. Nothing
 // at or beyond `cap` matters to the caller.
 int boundFromCosts(const SearchBoard& s, EstimateTables& t, int movedLetter, std::vector<PlaceCost>* const* costs, int cap) {
-    int added = combineWords(s, costs);
+    int least[MaxWords];
+    int added = combineWords(s, t, costs, least);
     if (added >= Impossible || added >= cap) return added;
-    for (int i = 0; i < s.wordCount; ++i)
-        if (!std::is_sorted(costs[i]->begin(), costs[i]->end())) std::sort(costs[i]->begin(), costs[i]->end());
-    JointBound joint(s, t, movedLetter, costs);
-    int least = joint.least(std::min(cap, static_cast<int>(Far)), JointWork);
+    int limit = std::min(cap, static_cast<int>(Far));
+    std::vector<PlaceCost>* kept[MaxWords];
+    keepAffordablePlaces(s, t, costs, least, limit, kept);
+    JointBound joint(s, t, movedLetter, kept);
+    int together = joint.least(limit, JointWork);
     if (joint.aborted()) return added;
-    return least >= Far ? Impossible : std::max(added, least);
+    return together >= Far ? Impossible : std::max(added, together);
 }
 
 // Works out the distances and the words' place costs of `pos` into `t`, the parts the bound
@@ -467,7 +558,12 @@ void prepareBound(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) 
     for (uint8_t k : s.wordLetter) nearestRow(s, pos, k, &t.lower[static_cast<size_t>(k) * s.n]);
     t.wordCosts.resize(s.wordCount);
     t.childCosts.resize(s.wordCount);
-    for (int i = 0; i < s.wordCount; ++i) wordCosts(s, t, -1, i, t.wordCosts[i]);
+    t.wordWhole.resize(s.wordCount);
+    t.wordAfter.resize(s.wordCount);
+    for (int i = 0; i < s.wordCount; ++i) {
+        wordCosts(s, t, -1, i, t.wordCosts[i]);
+        cheapestPlace(t.wordCosts[i], t.wordWhole[i], t.wordAfter[i]);
+    }
 }
 
 int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int cap) {
@@ -489,7 +585,7 @@ int childLowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables
     for (int i = 0; i < s.wordCount; ++i) {
         costs[i] = &t.wordCosts[i];
         if (!used || !(s.wordUses[k] >> i & 1)) continue;
-        wordCosts(s, t, k, i, t.childCosts[i]);
+        shiftedWordCosts(s, t, k, i, t.childCosts[i]);
         costs[i] = &t.childCosts[i];
     }
     return boundFromCosts(s, t, used ? k : -1, costs, cap);
@@ -947,4 +1043,34 @@ std::string formatFigures(int index, const LevelRecord& level, const LevelFigure
                   index, level.code, level.width, level.height, level.wordCount, f.solved, f.attempted, f.minMoves,
                   f.medianMoves, f.maxMoves, f.proven, f.solved);
     return line;
+}
+
+long childBoundMismatches(long positions) {
+    SearchBoard s;
+    buildSearchBoard(s);
+    int blocks = blockCount(s);
+    if (blocks == 0 || s.letterCodes.size() > MaxSearchLetters) return 0;
+    EstimateTables t, whole;
+    std::vector<std::vector<uint16_t>> open{s.start};  // breadth first from the start
+    std::set<std::vector<uint16_t>> seen{s.start};
+    long mismatches = 0;
+    for (size_t at = 0; at < open.size() && static_cast<long>(at) < positions; ++at) {
+        const std::vector<uint16_t> pos = open[at];
+        t.occupant.assign(s.n, 0);
+        for (int b = 0; b < blocks; ++b) t.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
+        prepareBound(s, pos.data(), t);
+        for (int b = 0; b < blocks; ++b)
+            for (int d = 0; d < 4; ++d) {
+                int to = slideStop(s, t.occupant, pos[b], d);
+                if (to < 0) continue;
+                std::vector<uint16_t> child = pos;
+                placeBlock(s, child.data(), b, static_cast<uint16_t>(to));
+                // Unbounded, then cut just above and at the bound (the joint bound stops early there).
+                int full = lowerEstimate(s, child.data(), whole, Impossible);
+                for (int cap : {Impossible, full + 1, full})
+                    mismatches += childLowerEstimate(s, child.data(), t, s.blockLetter[b], cap) != lowerEstimate(s, child.data(), whole, cap);
+                if (seen.insert(child).second) open.push_back(child);
+            }
+    }
+    return mismatches;
 }

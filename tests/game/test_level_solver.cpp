@@ -163,4 +163,21 @@ TEST_F(SolverAgainstSearchTest, ShippedStartsProvenAsTheBreadthFirstSearchFinds)
     }
 }
 
+// The search works out each child's bound from its parent's, changing only what the slid
+// letter touches; on real starts (words that share letters, decoys, many alike blocks) it must
+// always equal the bound worked out whole.
+TEST_F(SolverAgainstSearchTest, ChildBoundsEqualTheBoundWorkedOutWhole) {
+    struct Start {
+        const char* set;
+        int level, difficulty;
+    } starts[] = {{"english.lvl", 2, 1}, {"english.lvl", 4, 1}, {"english.lvl", 5, 2}, {"french.lvl", 4, 2}, {"french.lvl", 5, 1}};
+    for (const Start& start : starts) {
+        ASSERT_TRUE(loadLevelFile((std::string(QV_LEVEL_DIR) + "/" + start.set).c_str())) << start.set;
+        AppState.difficulty = start.difficulty;
+        std::srand(3);
+        ASSERT_TRUE(prepareLevel(start.level));
+        EXPECT_EQ(0, childBoundMismatches(25)) << start.set << " level " << start.level;
+    }
+}
+
 }  // namespace
