@@ -15,8 +15,8 @@
 #include "game/level_check.h"
 
 const int GeneratedWordCounts[GameLevels] = {2, 2, 3, 3, 4, 5};
-const int MinimumPar[GameLevels] = {4, 6, 8, 9, 10, 11};
-const int MaximumPar[GameLevels] = {7, 9, 11, 13, 15, 17};
+const int MinimumPar[GameLevels] = {4, 5, 7, 8, 9, 10};
+const int MaximumPar[GameLevels] = {7, 9, 11, 12, 13, 14};
 const int StartLeeway = 2;
 
 namespace {
@@ -25,14 +25,19 @@ namespace {
 // words late keep the blocks of four and five words few enough for a start to be proven.
 const int MaxWordLengthAt[GameLevels] = {4, 5, 5, 5, 4, 4};
 
-// The solver's budget at each place, as a multiple of the settings' budget.
-const int BudgetScale[GameLevels] = {1, 1, 1, 1, 2, 3};
+// Passes over the layouts of a place, the floor of moves let down by one after each that
+// found nothing.
+const int FloorPasses = 3;
+
+// The solver's budget at each place for the starts after the first, as a multiple of the
+// settings' budget.
+const int BudgetScale[GameLevels] = {2, 2, 2, 2, 3, 4};
 
 // How often a letter of a word becomes a fixed letter at each place.
-const double FixedLetterChance[GameLevels] = {0, 0, 0.4, 0.45, 0.6, 0.65};
+const double FixedLetterChance[GameLevels] = {0, 0, 0.4, 0.45, 0.65, 0.7};
 
 // Moves a level at each place should need at Normal, the curve the score aims at.
-const double TargetPar[GameLevels] = {5, 7, 9, 11, 12, 14};
+const double TargetPar[GameLevels] = {5, 7, 8, 9, 11, 12};
 
 // A small reproducible generator (splitmix64), independent of the C library's rand().
 class Rng {
@@ -301,9 +306,14 @@ bool codeTaken(const std::string& code, const std::vector<std::string>& used, co
     return false;
 }
 
-// Five capitals from their own stream, so that the levels do not depend on the codes taken.
-void drawCode(uint64_t seed, int place, const std::vector<std::string>& used, const LevelSetRecord& set, char out[LevelCodeLength]) {
-    Rng rng(seed * 1000003u + static_cast<uint64_t>(place) * 7919u + 17u);
+// Five capitals from their own stream, so that the levels do not depend on the codes taken;
+// the stream differs by language, so that sets of different languages made with the same seed
+// (each avoiding only the sets of its own language) do not draw the same codes.
+void drawCode(const std::string& language, uint64_t seed, int place, const std::vector<std::string>& used,
+              const LevelSetRecord& set, char out[LevelCodeLength]) {
+    uint64_t salt = 0;
+    for (char c : language) salt = salt * 131u + static_cast<unsigned char>(c);
+    Rng rng(seed * 1000003u + static_cast<uint64_t>(place) * 7919u + 17u + salt * 104729u);
     std::string code;
     do {
         code.clear();
@@ -333,8 +343,8 @@ struct Candidate {
     LevelJudgement judgement;
 };
 
-// Tries layouts for place `index` until `settings.kept` of them were kept (or the tries run
-// out) and keeps the best of those in `best`. False when none was kept.
+// Tries up to `settings.layoutTries` layouts for place `index` until `settings.kept` of them
+// were kept and keeps the best of those in `best`. False when none was kept.
 bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<std::u16string>& avoid,
                const std::vector<std::string>& usedThemes, int minimumPar, const GeneratorSettings& settings,
                LevelSetRecord& work, Candidate& best, GeneratedLevel& report) {
@@ -347,7 +357,9 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
         Layout layout;
         if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), avoid, rng, layout)) continue;
         report.layouts += 1;
-        Grid grid = cutGrid(layout, 1 + (index >= 3 && rng.chance(0.5)));
+        // A wider margin only on the fourth level: four and five words on a wide floor give
+        // starts too far from their solution to be proven.
+        Grid grid = cutGrid(layout, 1 + (index == 3 && rng.chance(0.5)));
         if (grid.width > MaxGridSize || grid.height > MaxGridSize) continue;
         addWalls(grid, index, rng);
         addFixedLetters(grid, index, rng);
@@ -394,15 +406,20 @@ const char* difficultyName(int difficulty) { return difficulty == 2 ? "Hard" : "
 
 // Solves the starts of level `index` from seeds 1..settings.seeds at `difficulty` into
 // `figures`, stopping at the first start that is not solved, whose fewest moves are not
-// proven, or that strays more than StartLeeway outside [low, high]. Kept when every start
-// passed; `why` says which start failed and how.
+// proven, or that strays more than StartLeeway outside [low, high]. The first start gets the
+// settings' budget and the others `scale` times as much: most candidates that can be proven at
+// all prove their first start cheaply, and the others are dropped before they cost much.
+// Kept when every start passed; `why` says which start failed and how.
 CandidateVerdict measureStarts(int index, int difficulty, int low, int high, const GeneratorSettings& settings,
-                               LevelFigures& figures, std::string& why) {
+                               int scale, LevelFigures& figures, std::string& why) {
     std::vector<int> lengths;
+    SolverBudget later = settings.budget;
+    later.positions *= scale;
+    later.provePositions *= scale;
     for (int seed = 1; seed <= settings.seeds; ++seed) {
         SolveResult r;
         figures.attempted += 1;
-        bool solved = solveLevelStart(index, static_cast<unsigned>(seed), difficulty, settings.budget, r);
+        bool solved = solveLevelStart(index, static_cast<unsigned>(seed), difficulty, seed == 1 ? settings.budget : later, r);
         figures.maxPositions = std::max(figures.maxPositions, r.positions);
         std::string start = std::string(difficultyName(difficulty)) + " start " + std::to_string(seed);
         if (!solved) {
@@ -452,11 +469,11 @@ CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimu
     judgement = LevelJudgement{};
     LevelSet = set;
     if (!checkLevel(LevelSet, index, why)) return CandidateBroken;
-    int maximumPar = MaximumPar[index];
-    GeneratorSettings scaled = settings;  // four and five words need more room to be solved and proven
-    scaled.budget.positions *= BudgetScale[index];
-    scaled.budget.provePositions *= BudgetScale[index];
-    CandidateVerdict verdict = measureStarts(index, 1, minimumPar, maximumPar, scaled, judgement.normal, why);
+    // At most one above the floor or the place's target, whichever is higher: the set then
+    // rises by one or two moves a level instead of leaping ahead of what later levels can reach.
+    int maximumPar = std::min(MaximumPar[index], std::max(minimumPar + 1, static_cast<int>(TargetPar[index])));
+    // four and five words need more room to be solved and proven
+    CandidateVerdict verdict = measureStarts(index, 1, minimumPar, maximumPar, settings, BudgetScale[index], judgement.normal, why);
     if (verdict != CandidateKept) return verdict;
     if (judgement.normal.medianMoves < minimumPar) {
         why = "solved in " + std::to_string(judgement.normal.medianMoves) + " moves, fewer than " +
@@ -470,9 +487,9 @@ CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimu
     }
     // Hard starts only need a solution: proving them, with the decoys in the way, costs far more
     // than it tells, so their moves count for nothing in the score.
-    GeneratorSettings any = scaled;
+    GeneratorSettings any = settings;
     any.budget.improve = false;
-    verdict = measureStarts(index, 2, 0, MaxMoves, any, judgement.hard, why);
+    verdict = measureStarts(index, 2, 0, MaxMoves, any, BudgetScale[index], judgement.hard, why);
     if (verdict != CandidateKept) return verdict;
     judgement.restingLetters = countRestingLetters(set.levels[static_cast<size_t>(index)]);
     judgement.score = scoreCandidate(index, judgement);
@@ -500,11 +517,18 @@ bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector
     int previousMedian = 0;
     for (int index = 0; index < levels; ++index) {
         std::memset(&work.levels[static_cast<size_t>(index)], 0, sizeof(LevelRecord));
-        drawCode(seed, index, usedCodes, work, work.levels[static_cast<size_t>(index)].code);
+        drawCode(source.language, seed, index, usedCodes, work, work.levels[static_cast<size_t>(index)].code);
         Candidate best;
         GeneratedLevel report;
-        int minimumPar = std::max(MinimumPar[index], previousMedian + 1);
-        if (!findLevel(source, index, rng, avoid, themes, minimumPar, settings, work, best, report)) {
+        // The floor rises above the level before; when no candidate reaches it within the
+        // layouts of a pass, it is let down by one (never below the level before), so a set is
+        // made with a level as hard as the one before rather than not at all.
+        bool found = false;
+        for (int pass = 0; pass < FloorPasses && !found; ++pass) {
+            report.floor = std::max(std::max(MinimumPar[index], previousMedian + 1) - pass, previousMedian);
+            found = findLevel(source, index, rng, avoid, themes, report.floor, settings, work, best, report);
+        }
+        if (!found) {
             error = "level " + std::to_string(index) + ": no candidate passed (" + std::to_string(report.layouts) + " layouts)";
             out.set = work;  // the levels made so far, for a look at what went wrong
             return false;

@@ -14,7 +14,7 @@
 // kept; the budget only decides how long the solver may try to prove them.
 struct GeneratorSettings {
     int kept = 2;            // candidates per level that pass every rule, the best of them kept
-    int layoutTries = 1000;  // layouts tried per level at most, to find those candidates
+    int layoutTries = 300;   // layouts tried per level and pass at most, to find those candidates
     int seeds = 3;           // seeded starts per difficulty
     SolverBudget budget{10000, 25000, true};  // per start on the first four levels, more later
     bool verbose = false;    // one line per candidate on standard error
@@ -54,8 +54,8 @@ extern const int StartLeeway;
 // at the first start that fails. Broken when a check fails, Unsolved when a start is not
 // solved, Unproven when a Normal start's fewest moves are not proven within the budget,
 // TooShort when the median at Normal is below `minimumPar` (or one start below it by more than
-// StartLeeway), TooLong when it is above MaximumPar of the place (or one start above it by more
-// than StartLeeway); `why` says which.
+// StartLeeway), TooLong when it is above MaximumPar of the place or above both minimumPar + 1
+// and the place's target (or one start above that by more than StartLeeway); `why` says which.
 // Uses the Board and LevelSet (LevelSet is left holding `set`).
 CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimumPar, const GeneratorSettings& settings,
                                 LevelJudgement& judgement, std::string& why);
@@ -69,6 +69,7 @@ struct GeneratedLevel {
     int layouts = 0;   // layouts tried
     int measured = 0;  // candidates that went to the solver
     int kept = 0;      // candidates that passed every rule
+    int floor = 0;     // the least median moves asked of it (lower than planned after a pass found none)
     int rejected[CandidateVerdicts] = {};  // per verdict
 };
 

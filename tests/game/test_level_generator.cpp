@@ -128,9 +128,10 @@ TEST(LevelGenerator, RejectsAnAccidentalWord) {
     EXPECT_NE(why.find("more than once"), std::string::npos) << why;
 }
 
-TEST(LevelGenerator, RejectsAParTooShortForItsPlace) {
+TEST(LevelGenerator, RejectsAParOutsideTheWindowOfItsPlace) {
     std::string why;
     LevelJudgement j;
+    ASSERT_EQ(judge(Open, OpenWords, 0, 2, why, j), CandidateKept) << why;
     EXPECT_EQ(judge(Open, OpenWords, 5, 60, why, j), CandidateTooShort);
     EXPECT_NE(why.find("fewer than 60 for its place"), std::string::npos) << why;
 }

@@ -34,7 +34,7 @@ int usage() {
                  "       quorvane-levels bench FILE|stress [SEEDS] [normal|hard|easy|all] [par]\n"
                  "       quorvane-levels start FILE LEVEL [SEED] [normal|hard|easy]\n"
                  "       quorvane-levels words WORDS DICTIONARY\n"
-                 "       quorvane-levels generate WORDS SEED OUT [SET.txt...]\n");
+                 "       quorvane-levels generate [--levels N] WORDS SEED OUT [SET.txt...]\n");
     return 2;
 }
 
@@ -281,9 +281,9 @@ std::string levelNote(const GeneratedLevel& g) {
     const LevelJudgement& j = g.judgement;
     char line[400];
     std::snprintf(line, sizeof line,
-                  "; theme %s; fewest moves at Normal %d/%d/%d (least/median/most), Hard solved %d/%d; %d letters on walls; "
-                  "score %.2f; %d layouts, %d measured, %d kept\n",
-                  g.theme.c_str(), j.normal.minMoves, j.normal.medianMoves, j.normal.maxMoves, j.hard.solved,
+                  "; theme %s; fewest moves at Normal %d/%d/%d (least/median/most, at least %d asked), Hard solved %d/%d; "
+                  "%d letters on walls; score %.2f; %d layouts, %d measured, %d kept\n",
+                  g.theme.c_str(), j.normal.minMoves, j.normal.medianMoves, j.normal.maxMoves, g.floor, j.hard.solved,
                   j.hard.attempted, j.restingLetters, j.score, g.layouts, g.measured, g.kept);
     return line;
 }
@@ -295,8 +295,9 @@ void printProgress(int index, const GeneratedLevel& g) {
 
 // Generates a level set from a word source and a seed into OUT, avoiding the codes (and,
 // where a theme allows, the words) of the given sets. The command is written at the top of
-// OUT, with file names only, so the set can be made again byte for byte.
-int generate(int argc, char** argv) {
+// OUT, with file names only, so the set can be made again byte for byte. With `levels` below
+// six only the first levels are made; they are the same as those of the whole set.
+int generate(int argc, char** argv, int levels) {
     WordSource source;
     if (!readWordSource(argv[2], source)) return 1;
     char* end;
@@ -304,7 +305,9 @@ int generate(int argc, char** argv) {
     if (*end || !argv[3][0]) return usage();
     std::vector<std::string> codes;
     std::vector<std::u16string> words;
-    std::string command = "quorvane-levels generate " + baseName(argv[2]) + " " + argv[3] + " " + baseName(argv[4]);
+    std::string command = "quorvane-levels generate " +
+                          (levels < GameLevels ? "--levels " + std::to_string(levels) + " " : std::string()) +
+                          baseName(argv[2]) + " " + argv[3] + " " + baseName(argv[4]);
     for (int i = 5; i < argc; ++i) {
         std::string text, error;
         static LevelSetRecord other;
@@ -323,6 +326,7 @@ int generate(int argc, char** argv) {
     std::string error;
     GeneratorSettings settings;
     settings.verbose = std::getenv("QV_GENERATE_VERBOSE") != nullptr;
+    settings.levels = levels;
     if (!generateLevelSet(source, seed, codes, words, settings, generated, error, printProgress)) {
         std::fprintf(stderr, "quorvane-levels: %s: %s\n", argv[2], error.c_str());
         return 1;
@@ -349,7 +353,12 @@ int main(int argc, char** argv) {
     if (command == "dump" && argc == 3) return dump(argv[2]);
     if (command == "check" && argc >= 3) return check(argc - 2, argv + 2);
     if (command == "words" && argc == 4) return checkWords(argv[2], argv[3]);
-    if (command == "generate" && argc >= 5) return generate(argc, argv);
+    if (command == "generate" && argc >= 7 && std::string(argv[2]) == "--levels") {
+        int levels = std::atoi(argv[3]);
+        if (levels < 1 || levels > GameLevels) return usage();
+        return generate(argc - 2, argv + 2, levels);
+    }
+    if (command == "generate" && argc >= 5) return generate(argc, argv, GameLevels);
     if (command == "start" && argc >= 4 && argc <= 6) {
         int difficulty = argc == 6 ? parseDifficulty(argv[5]) : 1;
         int seed = argc >= 5 ? std::atoi(argv[4]) : 1;
