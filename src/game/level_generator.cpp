@@ -129,8 +129,9 @@ std::vector<PlacedWord> crossings(const Layout& layout, const std::u16string& wo
 }
 
 // Every way `word` can stand beside a word already placed, parallel to it, one or two lines
-// away and overlapping it along its length.
-std::vector<PlacedWord> besides(const Layout& layout, const std::u16string& word) {
+// away and overlapping it along its length; with `inLine`, also in line with it, one or two
+// cells after or before it (four and five words then fill a squarer board than a stack).
+std::vector<PlacedWord> besides(const Layout& layout, const std::u16string& word, bool inLine) {
     std::vector<PlacedWord> out;
     int n = static_cast<int>(word.size());
     for (const PlacedWord& a : layout.words) {
@@ -141,6 +142,13 @@ std::vector<PlacedWord> besides(const Layout& layout, const std::u16string& word
                              a.y + stepY(a.direction) * shift + stepX(a.direction) * gap, a.direction};
                 if (fits(layout, w, false)) out.push_back(w);
             }
+        for (int gap : {2, 3}) {
+            if (!inLine) break;
+            for (int along : {la + gap, -n - gap}) {
+                PlacedWord w{word, a.x + stepX(a.direction) * along, a.y + stepY(a.direction) * along, a.direction};
+                if (fits(layout, w, false)) out.push_back(w);
+            }
+        }
     }
     return out;
 }
@@ -150,9 +158,9 @@ bool containsWord(const std::vector<std::u16string>& list, const std::u16string&
 }
 
 // Lays out `count` words of `theme`: the first across, each next one crossing a placed word
-// or standing beside one. Words of `avoid` come last. False when no layout was found.
-bool layWords(const WordTheme& theme, int count, size_t maxLength, const std::vector<std::u16string>& avoid, Rng& rng,
-              Layout& layout) {
+// or standing beside one (or in line with one, with `inLine`). Words of `avoid` come last. False when no layout was found.
+bool layWords(const WordTheme& theme, int count, size_t maxLength, bool inLine, const std::vector<std::u16string>& avoid,
+              Rng& rng, Layout& layout) {
     std::vector<std::u16string> fresh, old;
     for (const std::u16string& w : theme.words)
         if (w.size() <= maxLength) (containsWord(avoid, w) ? old : fresh).push_back(w);
@@ -165,8 +173,8 @@ bool layWords(const WordTheme& theme, int count, size_t maxLength, const std::ve
     for (size_t k = 1; k < fresh.size() && static_cast<int>(layout.words.size()) < count; ++k) {
         const std::u16string& w = fresh[k];
         bool cross = rng.chance(0.6);
-        std::vector<PlacedWord> ways = cross ? crossings(layout, w) : besides(layout, w);
-        if (ways.empty()) ways = cross ? besides(layout, w) : crossings(layout, w);
+        std::vector<PlacedWord> ways = cross ? crossings(layout, w) : besides(layout, w, inLine);
+        if (ways.empty()) ways = cross ? besides(layout, w, inLine) : crossings(layout, w);
         if (ways.empty()) continue;
         place(layout, ways[static_cast<size_t>(rng.below(static_cast<int>(ways.size())))]);
     }
@@ -355,7 +363,7 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
     for (int tries = 0; tries < settings.layoutTries && report.kept < settings.kept; ++tries) {
         const WordTheme& theme = source.themes[themes[static_cast<size_t>(tries) % std::min<size_t>(themes.size(), 3)]];
         Layout layout;
-        if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), avoid, rng, layout)) continue;
+        if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), index >= 4, avoid, rng, layout)) continue;
         report.layouts += 1;
         // A wider margin only on the fourth level: four and five words on a wide floor give
         // starts too far from their solution to be proven.

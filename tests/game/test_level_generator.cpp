@@ -128,12 +128,37 @@ TEST(LevelGenerator, RejectsAnAccidentalWord) {
     EXPECT_NE(why.find("more than once"), std::string::npos) << why;
 }
 
+// Two words whose first start needs 8 moves: too many for a first level asked at least 2 (the
+// window reaches the place's target, 5) and still for one asked at least 6 (one above that
+// floor, but no more than the place's most, 7).
+const char* Pots =
+    "########\n"
+    "#......#\n"
+    "#.OLLA##\n"
+    "#..##..#\n"
+    "#.MESA##\n"
+    "#.###..#\n"
+    "########\n";
+const char* PotsWords = "word OLLA 2 2 across\nword MESA 2 4 across\n";
+
 TEST(LevelGenerator, RejectsAParOutsideTheWindowOfItsPlace) {
-    std::string why;
-    LevelJudgement j;
-    ASSERT_EQ(judge(Open, OpenWords, 0, 2, why, j), CandidateKept) << why;
-    EXPECT_EQ(judge(Open, OpenWords, 5, 60, why, j), CandidateTooShort);
-    EXPECT_NE(why.find("fewer than 60 for its place"), std::string::npos) << why;
+    struct Case {
+        const char *grid, *words;
+        int place, minimumPar;
+        CandidateVerdict verdict;
+        const char* why;
+    } cases[] = {
+        {Open, OpenWords, 0, 2, CandidateKept, ""},
+        {Open, OpenWords, 5, 60, CandidateTooShort, "fewer than 60 for its place"},
+        {Pots, PotsWords, 0, 2, CandidateTooLong, "solved in 8 moves, more than 5 for its place"},
+        {Pots, PotsWords, 0, 6, CandidateTooLong, "solved in 8 moves, more than 7 for its place"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        LevelJudgement j;
+        EXPECT_EQ(judge(c.grid, c.words, c.place, c.minimumPar, why, j), c.verdict) << c.why << ": " << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
 }
 
 TEST(LevelGenerator, RejectsStartsTheSolverCannotSolveOrProve) {

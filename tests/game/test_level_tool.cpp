@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "app/base/app_state.h"
 #include "game/binary_io.h"
@@ -12,6 +13,10 @@
 #include "game/level_solver.h"
 
 namespace {
+
+// The generated set whose first levels the tool makes again, and how many.
+const char* const GeneratedSetMadeAgain = "spanish2.txt";
+const int GeneratedLevelsMadeAgain = 2;
 
 struct ToolRun {
     int status;
@@ -72,6 +77,42 @@ TEST(LevelToolTest, DumpOfABuiltSetBuildsTheSameFile) {
         ASSERT_TRUE(readWholeFile(again, b));
         EXPECT_EQ(a, b) << set;
     }
+}
+
+// The levels of a file from its first level's heading up to level `levels` (or the end).
+std::string firstLevels(const std::string& text, int levels) {
+    size_t from = text.find("\n; level 0,"), to = text.find("\n; level " + std::to_string(levels) + ",");
+    return from == std::string::npos ? std::string() : text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// The first levels of a shipped generated set, made again by the command written at its top,
+// are the same byte for byte: a generator or solver change that would make other levels shows
+// here (the sets are then made again with scripts/generate-levels.sh). The first two levels of
+// Spanish 2 cost seconds; a whole set minutes, and many times that with the sanitizers.
+TEST(LevelToolTest, AGeneratedSetIsMadeAgainTheSame) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the generator's solver work takes minutes with the sanitizers";
+#endif
+    const std::string dir = std::string(QV_LEVEL_SOURCE_DIR) + "/", name = GeneratedSetMadeAgain;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(readWholeFile(dir + name, data)) << name;
+    std::string shipped(data.begin(), data.end());
+    const std::string prefix = ";   quorvane-levels generate ";
+    size_t at = shipped.find(prefix);
+    ASSERT_NE(at, std::string::npos) << name << " names no generate command";
+    std::istringstream words(shipped.substr(at + prefix.size(), shipped.find('\n', at) - at - prefix.size()));
+    std::string source, seed, out, other, sets;
+    ASSERT_TRUE(words >> source >> seed >> out);
+    EXPECT_EQ(out, name);
+    while (words >> other) sets += " " + dir + other;
+    std::string made = testDirectory() + "again-" + name;
+    ToolRun run = runTool("generate --levels " + std::to_string(GeneratedLevelsMadeAgain) + " " + dir + source + " " +
+                          seed + " " + made + sets);
+    ASSERT_EQ(0, run.status) << run.output;
+    ASSERT_TRUE(readWholeFile(made, data));
+    std::string again(data.begin(), data.end());
+    ASSERT_FALSE(firstLevels(again, GeneratedLevelsMadeAgain).empty());
+    EXPECT_EQ(firstLevels(again, GeneratedLevelsMadeAgain), firstLevels(shipped, GeneratedLevelsMadeAgain));
 }
 
 TEST(LevelToolTest, MalformedSourcesAreRefused) {
