@@ -16,7 +16,7 @@
 
 const int GeneratedWordCounts[GameLevels] = {2, 2, 3, 3, 4, 5};
 const int MinimumPar[GameLevels] = {4, 5, 7, 8, 9, 10};
-const int MaximumPar[GameLevels] = {7, 9, 11, 12, 13, 14};
+const int MaximumPar[GameLevels] = {7, 9, 11, 12, 13, 18};
 const int StartLeeway = 2;
 
 namespace {
@@ -37,7 +37,7 @@ const int BudgetScale[GameLevels] = {2, 2, 2, 2, 3, 4};
 const double FixedLetterChance[GameLevels] = {0, 0, 0.4, 0.45, 0.65, 0.7};
 
 // Moves a level at each place should need at Normal, the curve the score aims at.
-const double TargetPar[GameLevels] = {5, 7, 8, 9, 11, 12};
+const double TargetPar[GameLevels] = {5, 7, 8, 9, 11, 15};
 
 // A small reproducible generator (splitmix64), independent of the C library's rand().
 class Rng {
