@@ -15,7 +15,7 @@
 namespace {
 
 // The generated set whose first levels the tool makes again, and how many.
-const char* const GeneratedSetMadeAgain = "spanish2.txt";
+const char* const GeneratedSetMadeAgain = "english3.txt";
 const int GeneratedLevelsMadeAgain = 2;
 
 struct ToolRun {
@@ -79,6 +79,34 @@ TEST(LevelToolTest, DumpOfABuiltSetBuildsTheSameFile) {
     }
 }
 
+// Every generated set written in data/level: six levels, each with its proven figures written
+// above it, whose median fewest moves never fall from one level to the next and end higher than
+// they began; a level below the one before would be a set that gets easier as it goes.
+TEST(LevelToolTest, EveryGeneratedSetRisesInMovesThroughItsLevels) {
+    int sets = 0;
+    for (const char* stem : {"spanish", "english", "french"})
+        for (int n = 1; n <= 7; ++n) {
+            std::string name = stem + std::to_string(n) + ".txt";
+            std::vector<uint8_t> data;
+            if (!readWholeFile(std::string(QV_LEVEL_SOURCE_DIR) + "/" + name, data)) continue;
+            std::string text(data.begin(), data.end());
+            std::vector<int> medians;
+            const std::string figures = "fewest moves at Normal ";
+            for (size_t at = text.find(figures); at != std::string::npos; at = text.find(figures, at + 1)) {
+                int least = 0, median = 0, most = 0;
+                ASSERT_EQ(3, std::sscanf(text.c_str() + at + figures.size(), "%d/%d/%d", &least, &median, &most)) << name;
+                EXPECT_LE(least, median) << name;
+                EXPECT_LE(median, most) << name;
+                medians.push_back(median);
+            }
+            ASSERT_EQ(6u, medians.size()) << name;
+            for (size_t i = 1; i < medians.size(); ++i) EXPECT_GE(medians[i], medians[i - 1]) << name << " level " << i;
+            EXPECT_GT(medians.back(), medians.front()) << name;
+            sets += 1;
+        }
+    EXPECT_GT(sets, 0) << "no generated set in " << QV_LEVEL_SOURCE_DIR;
+}
+
 // The levels of a file from its first level's heading up to level `levels` (or the end).
 std::string firstLevels(const std::string& text, int levels) {
     size_t from = text.find("\n; level 0,"), to = text.find("\n; level " + std::to_string(levels) + ",");
@@ -88,7 +116,7 @@ std::string firstLevels(const std::string& text, int levels) {
 // The first levels of a shipped generated set, made again by the command written at its top,
 // are the same byte for byte: a generator or solver change that would make other levels shows
 // here (the sets are then made again with scripts/generate-levels.sh). The first two levels of
-// Spanish 2 cost seconds; a whole set minutes, and many times that with the sanitizers.
+// English 3 cost seconds; a whole set minutes, and many times that with the sanitizers.
 TEST(LevelToolTest, AGeneratedSetIsMadeAgainTheSame) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the generator's solver work takes minutes with the sanitizers";
