@@ -481,20 +481,32 @@ void compileBorderList() {
     glEndList();
 }
 
+// The plain cells of row `r`, each run of them one quad (the texture repeats once per cell, so
+// the picture is the same as cell by cell, from fewer triangles); at difficulty 1 and 2 the
+// letter cells show the plain floor too and join the runs.
+void plainGroundRow(uint32_t r) {
+    auto plain = [r](uint32_t c) { return SolutionSnapshot[r][c] == 0 || AppState.difficulty != 0; };
+    for (uint32_t c = 0; c < Board.width;) {
+        if (!plain(c)) {
+            ++c;
+            continue;
+        }
+        uint32_t end = c;
+        while (end < Board.width && plain(end)) ++end;
+        drawCellQuad(static_cast<float>(c), static_cast<float>(r), static_cast<float>(end - c), 1);
+        c = end;
+    }
+}
+
 // Every cell's floor; cells where a word's letter belongs show it printed at difficulty 0.
 void compileGroundList() {
     glNewList(MenuData.groundList, GL_COMPILE);
     glNormal3f(0, 1, 0);
-    for (uint32_t r = 0; r < Board.height; ++r)
-        for (uint32_t c = 0; c < Board.width; ++c)
-            if (SolutionSnapshot[r][c] == 0) drawCellQuad(static_cast<float>(c), static_cast<float>(r), 1, 1);
-    for (uint32_t r = 0; r < Board.height; ++r)
+    for (uint32_t r = 0; r < Board.height; ++r) plainGroundRow(r);
+    for (uint32_t r = 0; AppState.difficulty == 0 && r < Board.height; ++r)
         for (uint32_t c = 0; c < Board.width; ++c) {
             if (SolutionSnapshot[r][c] == 0) continue;
-            if (AppState.difficulty == 0)
-                bindTexture(letterTexture(Letters.groundTextures, letterIndex(SolutionSnapshot[r][c])));
-            else
-                bindTexture(ThemeData.groundTexture);
+            bindTexture(letterTexture(Letters.groundTextures, letterIndex(SolutionSnapshot[r][c])));
             drawCellQuad(static_cast<float>(c), static_cast<float>(r), 1, 1);
         }
     glEndList();

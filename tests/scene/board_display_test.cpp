@@ -3,9 +3,11 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "app/base/app_state.h"
 #include "app/base/settings.h"
 #include "board_fixture.h"
 #include "game/board.h"
@@ -165,6 +167,30 @@ TEST_F(BoardDisplay, ProjectedWallShadowsFollowTheLevelsWalls) {
     buildGroundLists();
     EXPECT_GT(withoutWalls, 50) << "the blocks' shadows";
     EXPECT_LT(withoutWalls * 2, withWalls) << withoutWalls << " of " << withWalls << " darker pixels left";
+}
+
+// The target letters are printed on the ground at difficulty 0 only; above it their cells are
+// plain floor like every other, with no hole where a letter would be.
+TEST_F(BoardDisplay, TheGroundPrintsTheTargetLettersAtDifficulty0Only) {
+    View.showLetters = 0;
+    const int keptDifficulty = AppState.difficulty;
+    std::vector<uint16_t> kept(&SolutionSnapshot[0][0], &SolutionSnapshot[0][0] + sizeof SolutionSnapshot / sizeof(uint16_t));
+    Frame printed[2], plain[2];
+    for (int d = 0; d < 2; ++d) {
+        AppState.difficulty = d;
+        std::copy(kept.begin(), kept.end(), &SolutionSnapshot[0][0]);
+        buildGroundLists();
+        printed[d] = render(20, -50, distance());
+        std::fill(&SolutionSnapshot[0][0], &SolutionSnapshot[0][0] + kept.size(), 0);
+        buildGroundLists();
+        plain[d] = render(20, -50, distance());
+    }
+    std::copy(kept.begin(), kept.end(), &SolutionSnapshot[0][0]);
+    AppState.difficulty = keptDifficulty;
+    View.showLetters = 1;
+    buildGroundLists();
+    EXPECT_GT(darkerPixels(printed[0], plain[0]) + darkerPixels(plain[0], printed[0]), 100) << "letters printed";
+    EXPECT_EQ(darkerPixels(printed[1], plain[1]) + darkerPixels(plain[1], printed[1]), 0) << "plain floor";
 }
 
 TEST_F(BoardDisplay, CartoonTracesDarkOutlinesAroundTheLetters) {
