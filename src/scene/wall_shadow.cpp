@@ -123,6 +123,8 @@ std::vector<uint8_t> flattenWalls(int size) {
     int t = tileSize(size);
     setFlatteningState(t);
     glReadBuffer(GL_BACK);
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint8_t> tile(static_cast<size_t>(t) * t);
     for (int ty = 0; ty < size; ty += t)
@@ -133,6 +135,7 @@ std::vector<uint8_t> flattenWalls(int size) {
             for (int r = 0; r < t; ++r)
                 std::copy_n(&tile[static_cast<size_t>(r) * t], t, &light[static_cast<size_t>(ty + t - 1 - r) * size + tx]);
         }
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -147,11 +150,14 @@ bool fillTexture(const std::vector<uint8_t>& light, int size) {
     SDL_Surface* s = WallShadow.surface;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    const SDL_PixelFormat* f = s->format;
+    Uint32 colour = SDL_MapRGBA(s->format, channel(Theme.shadowColor[0]), channel(Theme.shadowColor[1]),
+                                channel(Theme.shadowColor[2]), 0);
     for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        const uint8_t* kept = &light[static_cast<size_t>(y) * size];
         for (int x = 0; x < size; ++x)
-            row[x] = SDL_MapRGBA(s->format, channel(Theme.shadowColor[0]), channel(Theme.shadowColor[1]),
-                                 channel(Theme.shadowColor[2]), static_cast<Uint8>(255 - light[static_cast<size_t>(y) * size + x]));
+            row[x] = colour | (static_cast<Uint32>((255 - kept[x]) >> f->Aloss) << f->Ashift);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return true;
