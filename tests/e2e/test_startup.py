@@ -216,8 +216,9 @@ class StartupErrors(GameTestCase):
     def test_no_usable_level_set_stops_at_init_level(self):
         run = self.game()
         run.write("config.ini", "LangLevel=1\nLang=en\n")
-        run.remove("data/level/english.lvl")
-        run.remove("data/level/french.lvl")
+        for name in os.listdir(run.path("data/level")):
+            if name.endswith(".lvl"):
+                run.remove("data/level/" + name)
         self.assertEqual(run.run_to_end(), 1)
         self.assertEqual(run.log_lines()[-1], "Init Level")
         self.assertIn("Couldn't load level file data/level/french.lvl", run.stderr)
