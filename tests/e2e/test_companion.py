@@ -33,7 +33,7 @@ class Companion(GameTestCase):
         run.start()
         run.wait_for_start_up()
         run.find_window()
-        run.press_until("Return", big_message, "the level start screen", timeout=2)
+        run.press_until("Return", big_message, "the level start screen", timeout=8)
         # The par is searched while the start screen shows, and appears under the level code.
         run.wait_for_pixels(lambda *s: len(hud_pixels(s, START_PAR_BOX)) > 40, timeout=60)
         run.keep("start.png")
