@@ -345,6 +345,12 @@ std::vector<size_t> themeOrder(const WordSource& source, int count, const std::v
     return fresh;
 }
 
+// Words of `theme` of at most `maxLength` letters.
+int shortWords(const WordTheme& theme, size_t maxLength) {
+    return static_cast<int>(std::count_if(theme.words.begin(), theme.words.end(),
+                                          [&](const std::u16string& w) { return w.size() <= maxLength; }));
+}
+
 struct Candidate {
     LevelRecord level;
     std::string theme;
@@ -355,10 +361,13 @@ struct Candidate {
 // were kept and keeps the best of those in `best`. False when none was kept.
 bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<std::u16string>& avoid,
                const std::vector<std::string>& usedThemes, int minimumPar, const GeneratorSettings& settings,
-               LevelSetRecord& work, Candidate& best, GeneratedLevel& report) {
+               bool shortEnoughOnly, LevelSetRecord& work, Candidate& best, GeneratedLevel& report) {
     bool found = false;
     int count = GeneratedWordCounts[index];
     std::vector<size_t> themes = themeOrder(source, count, usedThemes, rng);
+    if (shortEnoughOnly) themes.erase(std::remove_if(themes.begin(), themes.end(), [&](size_t t) {
+        return shortWords(source.themes[t], static_cast<size_t>(MaxWordLengthAt[index])) < count;
+    }), themes.end());
     if (themes.empty()) return false;
     for (int tries = 0; tries < settings.layoutTries && report.kept < settings.kept; ++tries) {
         const WordTheme& theme = source.themes[themes[static_cast<size_t>(tries) % std::min<size_t>(themes.size(), 3)]];
@@ -534,8 +543,12 @@ bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector
         bool found = false;
         for (int pass = 0; pass < FloorPasses && !found; ++pass) {
             report.floor = std::max(std::max(MinimumPar[index], previousMedian + 1) - pass, previousMedian);
-            found = findLevel(source, index, rng, avoid, themes, report.floor, settings, work, best, report);
+            found = findLevel(source, index, rng, avoid, themes, report.floor, settings, false, work, best, report);
         }
+        // A pass tries the first three themes of its order, and those may hold too few words
+        // short enough for the place (French has few of four letters): one last pass among the
+        // themes that have enough of them.
+        if (!found) found = findLevel(source, index, rng, avoid, themes, report.floor, settings, true, work, best, report);
         if (!found) {
             error = "level " + std::to_string(index) + ": no candidate passed (" + std::to_string(report.layouts) + " layouts)";
             out.set = work;  // the levels made so far, for a look at what went wrong
