@@ -158,13 +158,14 @@ bool containsWord(const std::vector<std::u16string>& list, const std::u16string&
 }
 
 // Lays out `count` words of `theme`: the first across, each next one crossing a placed word
-// or standing beside one (or in line with one, with `inLine`). Words of `avoid` come last. False when no layout was found.
-bool layWords(const WordTheme& theme, int count, size_t maxLength, bool inLine, const std::vector<std::u16string>& avoid,
-              Rng& rng, Layout& layout) {
+// or standing beside one (or in line with one, with `inLine`). Words of `avoid` come last;
+// a theme with none other is passed over, unless `usedToo`. False when no layout was found.
+bool layWords(const WordTheme& theme, int count, size_t maxLength, bool inLine, bool usedToo,
+              const std::vector<std::u16string>& avoid, Rng& rng, Layout& layout) {
     std::vector<std::u16string> fresh, old;
     for (const std::u16string& w : theme.words)
         if (w.size() <= maxLength) (containsWord(avoid, w) ? old : fresh).push_back(w);
-    if (fresh.empty()) return false;
+    if (fresh.empty() && !(usedToo && !old.empty())) return false;
     shuffle(fresh, rng);
     shuffle(old, rng);
     fresh.insert(fresh.end(), old.begin(), old.end());
@@ -372,7 +373,7 @@ bool findLevel(const WordSource& source, int index, Rng& rng, const std::vector<
     for (int tries = 0; tries < settings.layoutTries && report.kept < settings.kept; ++tries) {
         const WordTheme& theme = source.themes[themes[static_cast<size_t>(tries) % std::min<size_t>(themes.size(), 3)]];
         Layout layout;
-        if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), index >= 4, avoid, rng, layout)) continue;
+        if (!layWords(theme, count, static_cast<size_t>(MaxWordLengthAt[index]), index >= 4, shortEnoughOnly, avoid, rng, layout)) continue;
         report.layouts += 1;
         // A wider margin only on the fourth level: four and five words on a wide floor give
         // starts too far from their solution to be proven.
@@ -546,8 +547,8 @@ bool generateLevelSet(const WordSource& source, uint64_t seed, const std::vector
             found = findLevel(source, index, rng, avoid, themes, report.floor, settings, false, work, best, report);
         }
         // A pass tries the first three themes of its order, and those may hold too few words
-        // short enough for the place (French has few of four letters): one last pass among the
-        // themes that have enough of them.
+        // short enough for the place, or only words the sets before took (French has few of
+        // four letters): one last pass among the themes that have enough of them, used or not.
         if (!found) found = findLevel(source, index, rng, avoid, themes, report.floor, settings, true, work, best, report);
         if (!found) {
             error = "level " + std::to_string(index) + ": no candidate passed (" + std::to_string(report.layouts) + " layouts)";
