@@ -100,13 +100,19 @@ class WaitingScreens(GameTestCase):
         # The main page's labels under the highlighted first row: letters about twice as tall as
         # at 640 x 480 (16 pixels there).
         rows = (0.3, 0.66, 0.7, 0.95)
-        shot = run.wait_for_pixels(lambda *s: len(pixels_where(s, menu_text, rows)) > 400)
-        letters = clusters(pixels_where(shot, menu_text, rows, step=1), reach=2)
-        tallest = max(max(p[1] for p in g) - min(p[1] for p in g) for g in letters if len(g) > 30)
-        self.assertGreater(tallest, 26)
+        menu = run.wait_for_pixels(lambda *s: len(pixels_where(s, menu_text, rows)) > 400)
+        # Ten idle seconds on the main page start the demo, which shows the HUD too: the page is
+        # left at once and measured afterwards, and a demo that began all the same is ended by
+        # a key (the menu comes back with its idle time reset).
+        if hud_shown(run.pixels()):
+            run.key("space")
+            run.wait_for_pixels(lambda *s: menu_ready(*s) and not hud_shown(s))
         # Game, Play: the level start screen (its message keeps its size, so it is told by the
         # HUD), which a click ends; in play the click at the corner does nothing.
         run.press_until("Return", hud_shown, "the level start screen", timeout=8)
+        letters = clusters(pixels_where(menu, menu_text, rows, step=1), reach=2)
+        tallest = max(max(p[1] for p in g) - min(p[1] for p in g) for g in letters if len(g) > 30)
+        self.assertGreater(tallest, 26)
         run.click(5, 5)
         shot = run.wait_for_pixels(lambda *s: hud_shown(s) and not bottom_line_shown(s)
                                    and len(pixels_where(s, sandstone, (0.0, 0.25, 1.0, 1.0), step=4)) > 300,
