@@ -308,18 +308,8 @@ void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, boo
 
 // The walls flattened onto the ground, one triangle at a time (under the shadow matrix).
 void projectWalls() {
-    for (const BoardItem& item : WallList) {
-        if (!item.shadowVisible) continue;
-        glPushMatrix();
-        translateCells(item.x, item.y, item.z);
-        if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
-            drawModelPositions(ThemeData.wallPieces[item.kind]);
-        } else if (Modele3D* letter = item.kind == 20 ? letterModel(item.letter) : nullptr) {
-            translateCells(0, Raise, 0);
-            drawModelPositions(*letter);
-        }
-        glPopMatrix();
-    }
+    for (const BoardItem& item : WallList)
+        if (item.shadowVisible) drawWallPositions(item);
 }
 
 // Every wall, letter and arrow flattened onto the ground along light 0, kept on the board.
@@ -677,4 +667,16 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void drawWallPositions(const BoardItem& item) {
+    glPushMatrix();
+    translateCells(item.x, item.y, item.z);
+    if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
+        drawModelPositions(ThemeData.wallPieces[item.kind]);
+    } else if (Modele3D* letter = item.kind == 20 ? letterModel(item.letter) : nullptr) {
+        translateCells(0, Raise, 0);
+        drawModelPositions(*letter);
+    }
+    glPopMatrix();
 }

@@ -54,6 +54,9 @@ void updateBoardParticles(float dt);
 void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int drawEditorMarks);
 // The planar projection onto `plane` from `light` (column-major): (plane.light) I - light plane^T.
 void buildShadowMatrix(float out[16], const float plane[4], const float light[4]);
+// The triangles of a wall item (its piece, or the letter standing in it, raised like the
+// blocks), corner positions only: what its shadow is made of.
+void drawWallPositions(const BoardItem& item);
 // One textured quad on the ground from the corner of cell (column, row) over width x depth
 // cells; the texture repeats once per cell.
 void drawCellQuad(float column, float row, float width, float depth);

@@ -11,17 +11,14 @@
 #include "app/base/settings.h"
 #include "engine/gl_screen.h"
 #include "engine/gl_texture.h"
-#include "engine/render_paths.h"
 #include "game/board.h"
 #include "scene/board_scene.h"
-#include "scene/letters.h"
 #include "scene/theme.h"
 #include "scene/theme_settings.h"
 
 namespace {
 
 const float S = 0.0625f;     // one cell
-const float Raise = 0.3f;    // letters standing in a wall are raised like the blocks
 const int TexelsPerCell = 64;
 const int MaxSize = 1024;
 const int MinTile = 128;     // rendered a tile at a time, as large as the window allows
@@ -41,18 +38,6 @@ int textureSize(int cells) {
     int size = MinTile;
     while (size < cells * TexelsPerCell && size < MaxSize) size *= 2;
     return size;
-}
-
-void drawWallGeometry(const BoardItem& item) {
-    glPushMatrix();
-    glTranslatef(item.x * S, item.y * S, item.z * S);
-    if (item.kind != 20 && item.kind >= 0 && item.kind < WallPieceCount) {
-        drawModelPositions(ThemeData.wallPieces[item.kind]);
-    } else if (item.kind == 20 && item.letter < Letters.count) {
-        glTranslatef(0, Raise * S, 0);
-        drawModelPositions(Letters.meshes[item.letter].model);
-    }
-    glPopMatrix();
 }
 
 // The largest square tile of the window, a power of two no larger than the texture.
@@ -88,7 +73,7 @@ void renderTile(int tx, int ty, int tile, float cellsPerTexel, const float shado
     float reach = shadowReach();
     for (const BoardItem& item : WallList)
         if (item.x + reach >= c0 && item.x - reach <= c1 && item.z + reach >= r0 && item.z - reach <= r1)
-            drawWallGeometry(item);
+            drawWallPositions(item);
 }
 
 void setFlatteningState(int tile) {
