@@ -170,7 +170,7 @@ class GeneratedSetsTest : public GameTest {};
 
 TEST_F(GeneratedSetsTest, EveryGeneratedSetHasSixLevelsOfTwoToFiveWordsThatReplay) {
     const std::vector<std::string> sets = generatedSets();
-    if (sets.empty()) GTEST_SKIP() << "no generated level set is built yet";
+    ASSERT_EQ(14u, sets.size()) << "English 2-7, French 2-7 and Spanish 1-2 are built with the game";
     for (const std::string& name : sets) {
         ASSERT_TRUE(loadShipped(name.c_str())) << name;
         ASSERT_EQ(6u, LevelSet.count) << name;
