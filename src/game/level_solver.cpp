@@ -250,8 +250,20 @@ struct EstimateTables {
     std::vector<int> wordWhole, wordAfter;  // per word, the cheapest costs of wordCosts
     std::vector<uint8_t> cellUses, cellLetter;  // the joint bound's cells taken so far
     std::vector<int> letterCells;
-    std::vector<uint16_t> reach;  // 8 + 24 cells per block: one slide, then two slides
+    std::vector<uint16_t> second;    // per letter and cell: the nearest distance but one's (see spareRows)
+    std::vector<uint16_t> nearestBlocks;  // per letter and cell: how many blocks are at the nearest distance
+    // The reach of the block on each cell (8 + 24 cells: one slide, then two slides) as the
+    // position being expanded stands, the cells whose occupant that reach depends on (`seen`,
+    // SeenWords words of bits per cell), and the expansion (`reachStamp`) it was worked out in.
+    std::vector<uint16_t> reach;
     std::vector<uint8_t> reachCount;
+    std::vector<uint64_t> seen;
+    std::vector<long> reachStamp;
+    long stamp = 0;
+    std::vector<uint16_t> childReach;  // the reach of the blocks a slide changed, per block
+    std::vector<uint8_t> childCount;
+    std::vector<const uint16_t*> blockReach;  // per block: its reach in the position judged
+    std::vector<const uint8_t*> blockCount;
 };
 
 const int Impossible = 1 << 20;
@@ -265,34 +277,99 @@ int slideStop(const SearchBoard& s, const std::vector<uint8_t>& occupant, int fr
     return to;
 }
 
-// Fills the reach of block b: the cells of its first slides, then those of a second slide.
-void fillReach(const SearchBoard& s, const uint16_t* pos, int b, EstimateTables& t) {
-    uint16_t* out = &t.reach[static_cast<size_t>(b) * ReachSlots];
-    int count = 0, first = 0;
-    uint8_t own = t.occupant[pos[b]];
-    t.occupant[pos[b]] = 0;
-    for (int d = 0; d < 4; ++d) {
-        int to = slideStop(s, t.occupant, pos[b], d);
-        if (to >= 0) out[count++] = static_cast<uint16_t>(to);
+int seenWords(const SearchBoard& s) { return (s.n + 63) / 64; }
+
+// slideStop, also marking in `seen` every cell whose occupant it looked at.
+int markedSlideStop(const SearchBoard& s, const std::vector<uint8_t>& occupant, int from, int d, uint64_t* seen) {
+    int to = s.next[from * 4 + d];
+    if (to < 0) return -1;
+    seen[to >> 6] |= 1ull << (to & 63);
+    if (occupant[to]) return -1;
+    for (int beyond; (beyond = s.next[to * 4 + d]) >= 0; to = beyond) {
+        seen[beyond >> 6] |= 1ull << (beyond & 63);
+        if (occupant[beyond]) break;
     }
-    first = count;
+    return to;
+}
+
+// Fills the reach of the block on cell `at` into `out` / `count`: the cells of its first
+// slides, then those of a second slide; `seen` (when given) receives the cells looked at.
+void fillReach(const SearchBoard& s, std::vector<uint8_t>& occupant, int at, uint16_t* out, uint8_t* count, uint64_t* seen) {
+    int n = 0, first = 0;
+    uint8_t own = occupant[at];
+    occupant[at] = 0;
+    for (int d = 0; d < 4; ++d) {
+        int to = seen ? markedSlideStop(s, occupant, at, d, seen) : slideStop(s, occupant, at, d);
+        if (to >= 0) out[n++] = static_cast<uint16_t>(to);
+    }
+    first = n;
     for (int i = 0; i < first; ++i)
         for (int d = 0; d < 4; ++d) {
-            int to = slideStop(s, t.occupant, out[i], d);
-            if (to >= 0 && to != pos[b]) out[count++] = static_cast<uint16_t>(to);
+            int to = seen ? markedSlideStop(s, occupant, out[i], d, seen) : slideStop(s, occupant, out[i], d);
+            if (to >= 0 && to != at) out[n++] = static_cast<uint16_t>(to);
         }
-    t.occupant[pos[b]] = own;
-    t.reachCount[b * 2] = static_cast<uint8_t>(first);
-    t.reachCount[b * 2 + 1] = static_cast<uint8_t>(count);
+    occupant[at] = own;
+    count[0] = static_cast<uint8_t>(first);
+    count[1] = static_cast<uint8_t>(n);
+}
+
+// Works out the reach of every block some target cell needs in `pos` (as t.occupant
+// stands), with the cells each reach depends on, for the positions one slide away to share.
+void prepareGuide(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
+    size_t words = seenWords(s);
+    t.reach.resize(static_cast<size_t>(s.n) * ReachSlots);
+    t.reachCount.resize(static_cast<size_t>(s.n) * 2);
+    t.seen.resize(static_cast<size_t>(s.n) * words);
+    t.reachStamp.resize(s.n, 0);
+    t.stamp += 1;
+    for (size_t k = 0; k < s.targetsOf.size(); ++k)
+        if (!s.targetsOf[k].empty())
+            for (int b = s.groupStart[k]; b < s.groupStart[k + 1]; ++b) {
+                int at = pos[b];
+                uint64_t* seen = &t.seen[at * words];
+                std::fill_n(seen, words, 0);
+                fillReach(s, t.occupant, at, &t.reach[static_cast<size_t>(at) * ReachSlots], &t.reachCount[at * 2], seen);
+                t.reachStamp[at] = t.stamp;
+            }
+}
+
+// Points t.blockReach / t.blockCount at the reach of every judged block of `pos`: the one
+// prepareGuide kept for its cell when the slide from `from` to `to` (-1 none) left every
+// cell it depends on as it was, else one worked out again.
+void findReach(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int from, int to) {
+    size_t words = seenWords(s);
+    int blocks = blockCount(s);
+    t.blockReach.resize(blocks);
+    t.blockCount.resize(blocks);
+    t.childReach.resize(static_cast<size_t>(blocks) * ReachSlots);
+    t.childCount.resize(static_cast<size_t>(blocks) * 2);
+    for (size_t k = 0; k < s.targetsOf.size(); ++k)
+        if (!s.targetsOf[k].empty())
+            for (int b = s.groupStart[k]; b < s.groupStart[k + 1]; ++b) {
+                int at = pos[b];
+                const uint64_t* seen = &t.seen[at * words];
+                bool kept = at != to && t.reachStamp[at] == t.stamp &&
+                            (from < 0 || !(seen[from >> 6] >> (from & 63) & 1)) && (to < 0 || !(seen[to >> 6] >> (to & 63) & 1));
+                if (kept) {
+                    t.blockReach[b] = &t.reach[static_cast<size_t>(at) * ReachSlots];
+                    t.blockCount[b] = &t.reachCount[at * 2];
+                    continue;
+                }
+                uint16_t* out = &t.childReach[static_cast<size_t>(b) * ReachSlots];
+                fillReach(s, t.occupant, at, out, &t.childCount[b * 2], nullptr);
+                t.blockReach[b] = out;
+                t.blockCount[b] = &t.childCount[b * 2];
+            }
 }
 
 // Guessed moves for block b to reach cell c: 0, 1 or 2 when its own slides get there as the
 // board stands, else at least 3 by the guidance table.
 int guessMoves(const SearchBoard& s, const uint16_t* pos, const EstimateTables& t, int b, int c) {
     if (pos[b] == c) return 0;
-    const uint16_t* r = &t.reach[static_cast<size_t>(b) * ReachSlots];
-    for (int i = 0; i < t.reachCount[b * 2 + 1]; ++i)
-        if (r[i] == c) return i < t.reachCount[b * 2] ? 1 : 2;
+    const uint16_t* r = t.blockReach[b];
+    const uint8_t* count = t.blockCount[b];
+    for (int i = 0; i < count[1]; ++i)
+        if (r[i] == c) return i < count[0] ? 1 : 2;
     return std::max(3, static_cast<int>(s.guideDistance[static_cast<size_t>(pos[b]) * s.n + c]));
 }
 
@@ -307,10 +384,11 @@ int assignBlocks(const std::vector<int>& cost, int blocks, int targets, int targ
     return best;
 }
 
-int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
-    for (size_t k = 0; k < s.targetsOf.size(); ++k)  // only blocks some target cell needs are judged
-        if (!s.targetsOf[k].empty())
-            for (int b = s.groupStart[k]; b < s.groupStart[k + 1]; ++b) fillReach(s, pos, b, t);
+// The guess of the moves still needed from `pos`, one slide (from `from` to `to`) away from
+// the position prepareGuide saw last (from, to -1: that position itself). Only blocks of
+// letters some target cell needs are judged.
+int guideEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int from, int to) {
+    findReach(s, pos, t, from, to);
     int guide = 0;
     std::vector<int> cost;
     for (size_t k = 0; k < s.targetsOf.size(); ++k) {
@@ -358,13 +436,39 @@ void placementCost(const SearchBoard& s, const EstimateTables& t, int movedLette
     for (int j = 0; j < kept && !sharesAll; ++j) after -= top[j];
 }
 
-// Per cell, the fewest straight slides of the nearest block of letter k to get there.
-void nearestRow(const SearchBoard& s, const uint16_t* pos, int k, uint16_t* out) {
+// Per cell, the fewest straight slides of the nearest block of letter k to get there (into
+// the letter's row of t.lower), how many of its blocks are that near, and the distance of the
+// nearest block but one (Far when there is none), from which spareRow works out the row after
+// one of the blocks slid.
+void nearestRows(const SearchBoard& s, const uint16_t* pos, int k, EstimateTables& t) {
     int n = s.n;
-    std::copy_n(&s.lowerDistance[static_cast<size_t>(pos[s.groupStart[k]]) * n], n, out);
+    size_t row = static_cast<size_t>(k) * n;
+    uint16_t *best = &t.lower[row], *second = &t.second[row], *count = &t.nearestBlocks[row];
+    std::copy_n(&s.lowerDistance[static_cast<size_t>(pos[s.groupStart[k]]) * n], n, best);
+    std::fill_n(second, n, Far);
+    std::fill_n(count, n, 1);
     for (int b = s.groupStart[k] + 1; b < s.groupStart[k + 1]; ++b) {
         const uint16_t* dl = &s.lowerDistance[static_cast<size_t>(pos[b]) * n];
-        for (int c = 0; c < n; ++c) out[c] = std::min(out[c], dl[c]);
+        for (int c = 0; c < n; ++c) {
+            if (dl[c] < best[c]) second[c] = best[c], best[c] = dl[c], count[c] = 1;
+            else if (dl[c] == best[c]) count[c] += 1;
+            else if (dl[c] < second[c]) second[c] = dl[c];
+        }
+    }
+}
+
+// Into t.moved: the row of letter k (see nearestRows) after its block on `from` slid to `to`,
+// from the rows of the position before: the nearest of the blocks that stayed, or `to`.
+void spareRow(const SearchBoard& s, EstimateTables& t, int k, int from, int to) {
+    int n = s.n;
+    size_t row = static_cast<size_t>(k) * n;
+    const uint16_t *best = &t.lower[row], *second = &t.second[row], *count = &t.nearestBlocks[row];
+    const uint16_t* gone = &s.lowerDistance[static_cast<size_t>(from) * n];
+    const uint16_t* come = &s.lowerDistance[static_cast<size_t>(to) * n];
+    t.moved.resize(n);
+    for (int c = 0; c < n; ++c) {
+        uint16_t stayed = gone[c] > best[c] || count[c] > 1 ? best[c] : second[c];
+        t.moved[c] = std::min(stayed, come[c]);
     }
 }
 
@@ -555,7 +659,9 @@ int boundFromCosts(const SearchBoard& s, EstimateTables& t, int movedLetter, std
 // of pos and of every position one slide away start from.
 void prepareBound(const SearchBoard& s, const uint16_t* pos, EstimateTables& t) {
     t.lower.resize(s.letterCodes.size() * s.n);
-    for (uint8_t k : s.wordLetter) nearestRow(s, pos, k, &t.lower[static_cast<size_t>(k) * s.n]);
+    t.second.resize(s.letterCodes.size() * s.n);
+    t.nearestBlocks.resize(s.letterCodes.size() * s.n);
+    for (uint8_t k : s.wordLetter) nearestRows(s, pos, k, t);
     t.wordCosts.resize(s.wordCount);
     t.childCosts.resize(s.wordCount);
     t.wordWhole.resize(s.wordCount);
@@ -573,14 +679,12 @@ int lowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, 
     return boundFromCosts(s, t, -1, costs, cap);
 }
 
-// The same bound for `pos`, the position prepareBound saw last after one block of letter k
-// slid: only that letter's distances and the words that use it are worked out again.
-int childLowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, int k, int cap) {
+// The same bound for the position prepareBound saw last after its block of letter k on
+// `from` slid to `to`: only that letter's distances and the words that use it are worked out
+// again.
+int childLowerEstimate(const SearchBoard& s, EstimateTables& t, int k, int from, int to, int cap) {
     bool used = s.wordUses[k];
-    if (used) {
-        t.moved.resize(s.n);
-        nearestRow(s, pos, k, t.moved.data());
-    }
+    if (used) spareRow(s, t, k, from, to);
     std::vector<PlaceCost>* costs[MaxWords];
     for (int i = 0; i < s.wordCount; ++i) {
         costs[i] = &t.wordCosts[i];
@@ -591,12 +695,18 @@ int childLowerEstimate(const SearchBoard& s, const uint16_t* pos, EstimateTables
     return boundFromCosts(s, t, used ? k : -1, costs, cap);
 }
 
-// The estimates of `pos`; `movedLetter` >= 0 when pos is the position prepareBound saw last
-// after one block of that letter slid. The lower bound need not be exact at or beyond `cap`.
-Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower, bool withGuide, int movedLetter, int cap) {
-    Estimate e{0, withGuide ? guideEstimate(s, pos, t) : 0};
+// The estimates of `pos`; `movedLetter` >= 0 when pos is the position prepareBound and
+// prepareGuide saw last after its block of that letter on `from` slid to `to` (t.occupant
+// standing as in pos). The lower bound need not be exact at or beyond `cap`.
+Estimate estimate(const SearchBoard& s, const uint16_t* pos, EstimateTables& t, bool withLower, bool withGuide, int movedLetter,
+                  int from, int to, int cap) {
+    Estimate e{0, 0};
+    if (withGuide) {
+        if (movedLetter < 0) prepareGuide(s, pos, t);
+        e.guide = guideEstimate(s, pos, t, movedLetter < 0 ? -1 : from, movedLetter < 0 ? -1 : to);
+    }
     if (withLower)
-        e.lower = movedLetter >= 0 ? childLowerEstimate(s, pos, t, movedLetter, cap) : lowerEstimate(s, pos, t, cap);
+        e.lower = movedLetter >= 0 ? childLowerEstimate(s, t, movedLetter, from, to, cap) : lowerEstimate(s, pos, t, cap);
     return e;
 }
 
@@ -696,12 +806,10 @@ public:
     bool start() {
         store_.reset(blocks_);
         tables_.occupant.assign(s_.n, 0);
-        tables_.reach.assign(static_cast<size_t>(blocks_) * ReachSlots, 0);
-        tables_.reachCount.assign(static_cast<size_t>(blocks_) * 2, 0);
         pos_ = s_.start;
         child_.resize(blocks_);
         markOccupants();
-        Estimate e = estimate(s_, pos_.data(), tables_, withLower(), weight_ != 0, -1, bound_);
+        Estimate e = estimate(s_, pos_.data(), tables_, withLower(), weight_ != 0, -1, -1, -1, bound_);
         goal_ = -1;
         exhausted_ = true;
         ended_ = true;
@@ -756,7 +864,9 @@ private:
     // the budget is spent.
     bool expand(int at) {
         markOccupants();
-        if (withLower()) prepareBound(s_, pos_.data(), tables_);  // the parts each child's bound starts from
+        // The parts each child's estimates start from.
+        if (withLower()) prepareBound(s_, pos_.data(), tables_);
+        if (weight_) prepareGuide(s_, pos_.data(), tables_);
         for (int b = 0; b < blocks_; ++b)
             for (int d = 0; d < 4; ++d) {
                 int to = slideStop(s_, tables_.occupant, pos_[b], d);
@@ -781,7 +891,7 @@ private:
         }
         tables_.occupant[from] = 0;
         tables_.occupant[to] = static_cast<uint8_t>(k + 1);
-        Estimate e = estimate(s_, child_.data(), tables_, withLower(), weight_ != 0, k, bound_ - g);
+        Estimate e = estimate(s_, child_.data(), tables_, withLower(), weight_ != 0, k, from, to, bound_ - g);
         tables_.occupant[to] = 0;
         tables_.occupant[from] = static_cast<uint8_t>(k + 1);
         if (e.lower >= Impossible || g + e.lower >= bound_) return true;
@@ -1045,7 +1155,7 @@ std::string formatFigures(int index, const LevelRecord& level, const LevelFigure
     return line;
 }
 
-long childBoundMismatches(long positions) {
+long childEstimateMismatches(long positions) {
     SearchBoard s;
     buildSearchBoard(s);
     int blocks = blockCount(s);
@@ -1059,6 +1169,7 @@ long childBoundMismatches(long positions) {
         t.occupant.assign(s.n, 0);
         for (int b = 0; b < blocks; ++b) t.occupant[pos[b]] = static_cast<uint8_t>(s.blockLetter[b] + 1);
         prepareBound(s, pos.data(), t);
+        prepareGuide(s, pos.data(), t);
         for (int b = 0; b < blocks; ++b)
             for (int d = 0; d < 4; ++d) {
                 int to = slideStop(s, t.occupant, pos[b], d);
@@ -1068,7 +1179,15 @@ long childBoundMismatches(long positions) {
                 // Unbounded, then cut just above and at the bound (the joint bound stops early there).
                 int full = lowerEstimate(s, child.data(), whole, Impossible);
                 for (int cap : {Impossible, full + 1, full})
-                    mismatches += childLowerEstimate(s, child.data(), t, s.blockLetter[b], cap) != lowerEstimate(s, child.data(), whole, cap);
+                    mismatches += childLowerEstimate(s, t, s.blockLetter[b], pos[b], to, cap) != lowerEstimate(s, child.data(), whole, cap);
+                // The guess, from the reaches kept for the parent and worked out whole.
+                whole.occupant = t.occupant;
+                std::swap(whole.occupant[pos[b]], whole.occupant[to]);
+                std::swap(t.occupant[pos[b]], t.occupant[to]);
+                int guide = guideEstimate(s, child.data(), t, pos[b], to);
+                std::swap(t.occupant[pos[b]], t.occupant[to]);
+                prepareGuide(s, child.data(), whole);
+                mismatches += guide != guideEstimate(s, child.data(), whole, -1, -1);
                 if (seen.insert(child).second) open.push_back(child);
             }
     }

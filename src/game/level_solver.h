@@ -67,11 +67,11 @@ private:
     void finish();
     std::unique_ptr<State> state_;
 };
-// A check of the solver's lower bound on the position on the Board: over the first
-// `positions` positions a breadth-first walk meets, the bound of every position one slide
-// away worked out from its parent's (as the search does) against the bound worked out whole.
-// The number of children where the two differ: 0 unless the bound is faulty.
-long childBoundMismatches(long positions);
+// A check of the solver's estimates on the position on the Board: over the first `positions`
+// positions a breadth-first walk meets, the lower bound and the guess of every position one
+// slide away worked out from its parent's (as the search does) against the same worked out
+// whole. The number of differences: 0 unless the estimates are faulty.
+long childEstimateMismatches(long positions);
 
 // prepareLevel(index) with srand(seed) at `difficulty` (AppState.difficulty, restored after),
 // then solveBoard. False when `index` is no level of the LevelSet or no solution was found.

@@ -164,9 +164,10 @@ TEST_F(SolverAgainstSearchTest, ShippedStartsProvenAsTheBreadthFirstSearchFinds)
 }
 
 // The search works out each child's bound from its parent's, changing only what the slid
-// letter touches; on real starts (words that share letters, decoys, many alike blocks) it must
-// always equal the bound worked out whole.
-TEST_F(SolverAgainstSearchTest, ChildBoundsEqualTheBoundWorkedOutWhole) {
+// letter touches, and its guess from the reaches of the parent's blocks, working out again
+// only those the slide crossed; on real starts (words that share letters, decoys, many alike
+// blocks) both must always equal the estimates worked out whole.
+TEST_F(SolverAgainstSearchTest, ChildEstimatesEqualTheEstimatesWorkedOutWhole) {
     struct Start {
         const char* set;
         int level, difficulty;
@@ -176,7 +177,7 @@ TEST_F(SolverAgainstSearchTest, ChildBoundsEqualTheBoundWorkedOutWhole) {
         AppState.difficulty = start.difficulty;
         std::srand(3);
         ASSERT_TRUE(prepareLevel(start.level));
-        EXPECT_EQ(0, childBoundMismatches(25)) << start.set << " level " << start.level;
+        EXPECT_EQ(0, childEstimateMismatches(25)) << start.set << " level " << start.level;
     }
 }
 
