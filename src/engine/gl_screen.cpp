@@ -19,6 +19,7 @@ int MultiTextureSupported = 0;
 int MaxTextureUnits = 0;
 int CompiledArraysSupported = 0;
 int MaxTextureSize = 0;
+int StencilBits = 0;
 
 ActiveTextureARBProc pglActiveTextureARB = nullptr;
 MultiTexCoord2fARBProc pglMultiTexCoord2fARB = nullptr;
@@ -53,16 +54,23 @@ int setVideoMode(GLScreen& screen, int width, int height, int fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
 
+    // A stencil buffer lets the board draw its mirror only where the ground shows; a display
+    // without one still opens, and the board draws the mirror whole.
     Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     screen.surface = SDL_SetVideoMode(width, height, 24, flags);
+    if (!screen.surface) {
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        screen.surface = SDL_SetVideoMode(width, height, 24, flags);
+    }
     if (!screen.surface) return 0;
     ++GLContextGeneration;  // a new context: no name made before belongs to it
+    glGetIntegerv(GL_STENCIL_BITS, &StencilBits);
     SDL_ShowCursor(SDL_DISABLE);
 
     setDefaultGLState(screen);
@@ -102,6 +110,7 @@ void setDefaultGLState(GLScreen& screen) {
     glClearColor(0, 0, 0, 1);
     glColor4f(1, 1, 1, 1);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
     glShadeModel(GL_FLAT);

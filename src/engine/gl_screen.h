@@ -33,6 +33,8 @@ extern int MultiTextureSupported;
 extern int MaxTextureUnits;
 extern int CompiledArraysSupported;
 extern int MaxTextureSize;
+// Bits of the window's stencil buffer (0 when the visual has none).
+extern int StencilBits;
 
 // Entry points of the probed extensions (null when not obtained).
 typedef void (*ActiveTextureARBProc)(GLenum texture);

@@ -7,6 +7,7 @@
 
 #include "app/base/app_state.h"
 #include "app/base/settings.h"
+#include "engine/gl_screen.h"
 #include "engine/material.h"
 #include "engine/particles.h"
 #include "engine/render_paths.h"
@@ -85,6 +86,20 @@ void drawBackground() {
     glPopMatrix();
 }
 
+// The soft shadow of a letter standing in the wall (Shadow 1), on the ground of its cell.
+void drawWallLetterShadow(const BoardItem& item) {
+    glPushMatrix();
+    translateCells(item.x, item.y + 0.0025f, item.z);
+    apply(ThemeData.groundMaterial);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    bindTexture(letterTexture(Letters.shadowTextures, item.letter));
+    drawCellQuad(0, 0, 1, 1);
+    glDisable(GL_BLEND);
+    unapply(ThemeData.groundMaterial);
+    glPopMatrix();
+}
+
 // A wall piece from its list, or a letter standing in the wall, lit with the letter-fx material.
 void drawWallItem(const BoardItem& item, bool withFlatShadow) {
     glPushMatrix();
@@ -96,18 +111,9 @@ void drawWallItem(const BoardItem& item, bool withFlatShadow) {
         translateCells(0, Raise, 0);
         drawModelRaw(*letter, 1, 1);
         unapply(ThemeData.letterFxMaterial);
-        if (withFlatShadow) {
-            translateCells(0, 0.0025f - Raise, 0);
-            apply(ThemeData.groundMaterial);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            bindTexture(letterTexture(Letters.shadowTextures, item.letter));
-            drawCellQuad(0, 0, 1, 1);
-            glDisable(GL_BLEND);
-            unapply(ThemeData.groundMaterial);
-        }
     }
     glPopMatrix();
+    if (withFlatShadow && item.kind == 20 && letterModel(item.letter)) drawWallLetterShadow(item);
 }
 
 void drawWalls(bool withFlatShadow) {
@@ -281,9 +287,8 @@ void writeGroundDepth() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// The board seen in the ground: the scene mirrored below it, then the ground again over it,
-// letting ReflectStrength of the mirror through.
-void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, bool skyLast) {
+// The board seen in the ground: the scene mirrored below it.
+void drawMirrorImages(int hoveredArrow, int arrowsInactive, int drawParticles) {
     glPushMatrix();
     glScalef(1, -1, 1);
     glFrontFace(GL_CCW);  // the mirror turns every front face's winding around
@@ -301,8 +306,81 @@ void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, boo
     glFrontFace(GL_CW);
     glPopMatrix();
     sendLightPositions();
+}
+
+// The mirror images, then the ground again over them, letting ReflectStrength of them through.
+void drawReflection(int hoveredArrow, int arrowsInactive, int drawParticles, bool skyLast) {
+    drawMirrorImages(hoveredArrow, arrowsInactive, drawParticles);
     if (skyLast) coverMirrorImages();
     else coverMirror();
+}
+
+// With a stencil buffer the ground is drawn after the walls, where it shows only, and marks
+// those pixels; the mirror images are drawn there alone (nothing of them is drawn behind a
+// wall), marking theirs, and the ground covers those. The shadows and halos keep to the marked
+// ground and the sky to the rest, so the ground's depth need not be written at all.
+const GLuint GroundSeen = 1, MirrorDrawn = 2;
+
+bool groundMasked(bool skyLast) { return skyLast && reflectionOn() && StencilBits >= 2; }
+
+void stencilTest(GLuint reference, GLuint mask) {
+    glStencilFunc(GL_EQUAL, reference, mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// The ground where no wall hides it, marked; its depth stays the cleared one, so that the
+// mirror images, which lie below it, are drawn there with their own depth test.
+void markGround(bool colour) {
+    glStencilMask(GroundSeen);
+    glStencilFunc(GL_ALWAYS, GroundSeen, GroundSeen);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);  // a wall's foot keeps its pixels
+    glDepthMask(GL_FALSE);
+    if (!colour) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawGround(1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void drawMaskedReflection(int hoveredArrow, int arrowsInactive) {
+    glStencilMask(MirrorDrawn);
+    glStencilFunc(GL_EQUAL, GroundSeen | MirrorDrawn, GroundSeen);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawMirrorImages(hoveredArrow, arrowsInactive, 0);
+    stencilTest(MirrorDrawn, MirrorDrawn);
+    coverMirror();
+}
+
+// The opaque walls, then the ground and the mirror where the ground shows. The stencil test is
+// left on, for what keeps to the seen ground.
+void drawMaskedGround(int passes, int hoveredArrow, int arrowsInactive) {
+    glClear(GL_STENCIL_BUFFER_BIT);  // with the caller's clear, before anything is drawn: one clear
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glColor4f(1, 1, 1, 1);
+    if (passes & PassWalls) drawWalls(false);
+    if (passes & (PassGround | PassMirror)) markGround((passes & PassGround) != 0);
+    if (passes & PassMirror) drawMaskedReflection(hoveredArrow, arrowsInactive);
+    glStencilMask(0);
+    stencilTest(GroundSeen, GroundSeen);
+}
+
+void endGroundMask() {
+    glStencilMask(~0u);
+    glDisable(GL_STENCIL_TEST);
+}
+
+// The soft shadows of the letters standing in the walls (Shadow 1), on the seen ground.
+void drawWallLetterShadows() {
+    glEnable(GL_DEPTH_TEST);
+    for (const BoardItem& item : WallList)
+        if (item.visible && item.kind == 20 && letterModel(item.letter)) drawWallLetterShadow(item);
 }
 
 
@@ -623,6 +701,17 @@ void drawSky() {
     glPopMatrix();
 }
 
+// The ground, then the mirror images and the ground over them (without a stencil buffer, or
+// when the sky must come first).
+void drawGroundAndMirror(int passes, int hoveredArrow, int arrowsInactive, int drawParticles, bool skyLast) {
+    bool reflect = reflectionOn();
+    if (reflect) glDisable(GL_DEPTH_TEST);
+    if (passes & PassGround) drawGround(1);
+    glEnable(GL_DEPTH_TEST);
+    if (reflect && (passes & PassMirror)) drawReflection(hoveredArrow, arrowsInactive, drawParticles, skyLast);
+    if (reflect && skyLast && (passes & PassMirror)) writeGroundDepth();
+}
+
 void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int drawEditorMarksFlag) {
     int passes = View.passes;
     bool skyLast = skyAfterBoard(drawParticles);
@@ -635,12 +724,9 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
     const float light[4] = {Theme.light0Position[0], Theme.light0Position[1], Theme.light0Position[2], 0};
     buildShadowMatrix(ShadowMatrix, ground, light);
     sendLightPositions();
-    bool reflect = reflectionOn();
-    if (reflect) glDisable(GL_DEPTH_TEST);
-    if (passes & PassGround) drawGround(1);
-    glEnable(GL_DEPTH_TEST);
-    if (reflect && (passes & PassMirror)) drawReflection(hoveredArrow, arrowsInactive, drawParticles, skyLast);
-    if (reflect && skyLast) writeGroundDepth();
+    bool masked = groundMasked(skyLast);
+    if (masked) drawMaskedGround(passes, hoveredArrow, arrowsInactive);
+    else drawGroundAndMirror(passes, hoveredArrow, arrowsInactive, drawParticles, skyLast);
     if (Config.shadow == 2 && (passes & PassShadows)) drawProjectedShadows();
     if (View.showLetters && (passes & PassShadows)) drawFlatShadows(arrowsInactive, hoveredArrow);
     if (View.showSelection && (passes & PassHalos)) drawHalos(arrowsInactive, hoveredArrow);
@@ -648,8 +734,11 @@ void drawBoardScene(int arrowsInactive, int hoveredArrow, int drawParticles, int
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
-    if (passes & PassWalls) drawWalls(Config.shadow == 1);
+    if (!masked && (passes & PassWalls)) drawWalls(Config.shadow == 1);
+    if (masked && Config.shadow == 1 && (passes & PassWalls)) drawWallLetterShadows();
+    if (masked) stencilTest(0, GroundSeen);
     if ((passes & PassSky) && skyLast) drawSky();
+    if (masked) endGroundMask();
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
     if (View.showLetters) {

@@ -13,6 +13,7 @@
 #include "app/base/app_state.h"
 #include "app/base/settings.h"
 #include "board_fixture.h"
+#include "engine/gl_screen.h"
 #include "engine/render_paths.h"
 #include "game/board.h"
 #include "game/board_items.h"
@@ -134,6 +135,28 @@ TEST_F(BoardFrames, EveryEffectCombinationLooksAsBefore) {
         EXPECT_LE(off, static_cast<long>(now.size() / 1000));
         EXPECT_LE(far, static_cast<long>(now.size() / 10000));
     }
+}
+
+// With a stencil buffer the mirror is drawn only where the ground shows; without one (a display
+// that has none) it is drawn whole and covered as before. Both must give the same picture.
+TEST_F(BoardFrames, TheMirrorLooksTheSameWithoutAStencilBuffer) {
+    if (StencilBits < 2) GTEST_SKIP() << "this display has no stencil buffer";
+    const int w = 320, h = 240;
+    const int bits = StencilBits;
+    for (int shadow = 0; shadow <= 2; ++shadow)
+        for (int cartoon = 0; cartoon <= 1; ++cartoon) {
+            const Effects e{1, shadow, cartoon, 0};
+            SCOPED_TRACE(frameName(e));
+            drawScene(e);
+            Frame masked = topDown(w, h);
+            StencilBits = 0;
+            drawScene(e);
+            StencilBits = bits;
+            Frame whole = topDown(w, h);
+            long off = 0;
+            for (size_t i = 0; i < masked.size(); ++i) off += std::abs(masked[i] - whole[i]) > 12;
+            EXPECT_LE(off, static_cast<long>(masked.size() / 1000));
+        }
 }
 
 // The board's border strip looks the same whatever passes came before it: with the outlines on
