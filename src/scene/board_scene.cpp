@@ -365,10 +365,13 @@ void drawMaskedGround(int passes, int hoveredArrow, int arrowsInactive) {
     glEnable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
     if (passes & PassWalls) drawWalls(false);
-    if (passes & (PassGround | PassMirror)) markGround((passes & PassGround) != 0);
+    bool marked = (passes & (PassGround | PassMirror)) != 0;
+    if (marked) markGround((passes & PassGround) != 0);
     if (passes & PassMirror) drawMaskedReflection(hoveredArrow, arrowsInactive);
     glStencilMask(0);
-    stencilTest(GroundSeen, GroundSeen);
+    // Measuring a pass alone leaves the ground unmarked: the shadows are then drawn whole.
+    if (marked) stencilTest(GroundSeen, GroundSeen);
+    else glStencilFunc(GL_ALWAYS, 0, 0);
 }
 
 void endGroundMask() {
