@@ -225,11 +225,23 @@ void computeWordLengths() {
     }
 }
 
+// Whether the start turns the level a quarter, given the draw's even odds. A level more than
+// half as long again one way as the other always lies with its long side across the screen:
+// turned the other way it would stand as a narrow column running away from the camera, its
+// letters too small to read.
+namespace {
+bool quarterTurnWanted(bool drawn) {
+    if (2 * Board.width > 3 * Board.height) return false;
+    if (2 * Board.height > 3 * Board.width) return true;
+    return drawn;
+}
+}  // namespace
+
 bool prepareLevel(int n) {
     if (!copyLevelToBoard(n)) return false;
     ScrambleLog.moveCount = 0;
     ScrambleLog.ReplayIndex = 0;
-    if (gameRand() >= 16384) rotateBoard();
+    if (quarterTurnWanted(gameRand() >= 16384)) rotateBoard();
     if (gameRand() >= 16384) flipBoardVertical();
     if (gameRand() >= 16384) flipBoardHorizontal();
     computeWordLengths();

@@ -28,7 +28,8 @@ void rotateBoard();
 // Each word's length := its units before the first 0 (at most 31).
 void computeWordLengths();
 
-// Full set-up of level n for play: random transforms, decoys on Hard (AppState.difficulty 2),
+// Full set-up of level n for play: random transforms (a level much longer one way than the
+// other always lies across), decoys on Hard (AppState.difficulty 2),
 // scramble with 2n + 1 passes, repeated until no word stands. Draws rand() in a fixed order,
 // so a seeded run is reproducible. False when n is no level.
 bool prepareLevel(int n);

@@ -87,6 +87,33 @@ TEST_F(PrepareLevelTest, PreparationDrawsRandomNumbersInAFixedOrder) {
     EXPECT_EQ(turned ? 6u : 7u, Board.width);
 }
 
+// A level much longer one way than the other always starts with its long side across (wider
+// than deep); a squarer one is turned or not as the draw says.
+TEST_F(PrepareLevelTest, ALongLevelAlwaysLiesAcross) {
+    struct Case {
+        const char* name;
+        LevelRecord level;
+        bool bothWays;
+    } cases[] = {
+        {"wide 8x3", levelFromPicture("########|#.SEL..#|########", {{"SEL", 2, 1, true}}), false},
+        {"deep 3x8", levelFromPicture("###|#S#|#E#|#L#|#.#|#.#|#.#|###", {{"SEL", 1, 1, false}}), false},
+        {"7x6", handMade()[0], true},
+    };
+    for (const Case& c : cases) {
+        useLevels({c.level});
+        int across = 0, deep = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            std::srand(seed);
+            ASSERT_TRUE(prepareLevel(0)) << c.name;
+            (Board.width > Board.height ? across : deep) += 1;
+            ASSERT_TRUE(replayWholeLog()) << c.name << " seed " << seed;
+        }
+        EXPECT_GT(across, 0) << c.name;
+        if (c.bothWays) EXPECT_GT(deep, 0) << c.name << ": the draw no longer turns a square level";
+        else EXPECT_EQ(0, deep) << c.name << " stood deeper than wide in " << deep << " of 40 starts";
+    }
+}
+
 TEST_F(PrepareLevelTest, NoStartShowsAWordAndReplayRestoresTheSolution) {
     useLevels(handMade());
     for (unsigned seed = 1; seed <= 200; ++seed)
