@@ -26,6 +26,7 @@ const uint16_t OpenRight = (1 << 1) | (1 << 3) | (1 << 4) | (1 << 6) | (1 << 8) 
 
 // A scramble that keeps re-forming a word is given up after this many extra rounds.
 const int MaxScrambleRounds = 64;
+const int MaxPreparations = 8;  // whole preparations tried while a word stays standing
 
 bool onBoard(int x, int y) {
     return x >= 0 && y >= 0 && x < static_cast<int>(Board.width) && y < static_cast<int>(Board.height);
@@ -225,20 +226,24 @@ void computeWordLengths() {
     }
 }
 
+namespace {
+
+// How many preparations the last prepareLevel took.
+int PreparationAttempts = 0;
+
 // Whether the start turns the level a quarter, given the draw's even odds. A level more than
 // half as long again one way as the other always lies with its long side across the screen:
 // turned the other way it would stand as a narrow column running away from the camera, its
 // letters too small to read.
-namespace {
 bool quarterTurnWanted(bool drawn) {
     if (2 * Board.width > 3 * Board.height) return false;
     if (2 * Board.height > 3 * Board.width) return true;
     return drawn;
 }
-}  // namespace
 
-bool prepareLevel(int n) {
-    if (!copyLevelToBoard(n)) return false;
+// One preparation of level n (a level of the set): transforms, decoys, scramble rounds.
+void prepareOnce(int n) {
+    copyLevelToBoard(n);
     ScrambleLog.moveCount = 0;
     ScrambleLog.ReplayIndex = 0;
     if (quarterTurnWanted(gameRand() >= 16384)) rotateBoard();
@@ -254,10 +259,27 @@ bool prepareLevel(int n) {
         scrambleBoard(passes);
         if (ScrambleLog.moveCount == before) break;  // nothing can move any more
     }
+}
+
+}  // namespace
+
+bool prepareLevel(int n) {
+    if (n < 0 || static_cast<uint32_t>(n) >= LevelSet.count) return false;
+    // Now and then the blocks of a word are locked where they stand: no backward slide can
+    // take any of them away in this orientation (open floor on both sides of one, the others
+    // wedged), and the scramble leaves the word standing. Then the whole preparation is drawn
+    // again from the next numbers, so the player never starts with a word already made.
+    PreparationAttempts = 0;
+    do {
+        prepareOnce(n);
+        PreparationAttempts += 1;
+    } while (anyWordStanding() && PreparationAttempts < MaxPreparations);
     std::memset(Board.found, 0, sizeof Board.found);
     isolateFixedLetters();
     return true;
 }
+
+int preparationAttempts() { return PreparationAttempts; }
 
 bool prepareLevelAsStored(int n) {
     if (!copyLevelToBoard(n)) return false;

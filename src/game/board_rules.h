@@ -31,8 +31,11 @@ void computeWordLengths();
 // Full set-up of level n for play: random transforms (a level much longer one way than the
 // other always lies across), decoys on Hard (AppState.difficulty 2),
 // scramble with 2n + 1 passes, repeated until no word stands. Draws rand() in a fixed order,
-// so a seeded run is reproducible. False when n is no level.
+// so a seeded run is reproducible; drawn again whole (at most 8 times) while the scramble
+// leaves a word standing. False when n is no level.
 bool prepareLevel(int n);
+// The preparations the last prepareLevel drew: 1 unless the first left a word standing.
+int preparationAttempts();
 // Set-up without transforms, decoys or scramble (editor test).
 bool prepareLevelAsStored(int n);
 // Adds ceil(0.25 x stored word lengths of level n) random blocks 'A'..'Z' on empty floor.

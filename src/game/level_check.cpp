@@ -97,7 +97,9 @@ bool checkScramble(int index, std::string& error) {
             AppState.difficulty = difficulty;
             std::srand(seed);
             prepareLevel(index);
-            if (ScrambleLog.moveCount == 0 || anyWordStanding()) {
+            // A level whose first scramble leaves a word standing is refused even though the
+            // game draws such a start again: its walls give the blocks too little room.
+            if (ScrambleLog.moveCount == 0 || anyWordStanding() || preparationAttempts() > 1) {
                 error = "the scramble leaves a word standing (seed " + std::to_string(seed) + "): walls give the blocks no room";
                 ok = false;
             }

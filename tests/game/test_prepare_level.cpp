@@ -114,6 +114,26 @@ TEST_F(PrepareLevelTest, ALongLevelAlwaysLiesAcross) {
     }
 }
 
+// On this level (a generated one) a Hard start now and then wedges the blocks of ILE where
+// they stand, so that no backward slide can take them away; the preparation is then drawn
+// again, and the player still starts with no word made.
+TEST_F(PrepareLevelTest, AWordLockedByTheScrambleIsDrawnAgain) {
+    useLevels({levelFromPicture("##########|#.....#.##|#...#ILe.#|#...a....#|##.#n###.#|#.RECiF..#|#...R....#|"
+                                "#...e..#.#|#...#....#|##########",
+                                {{"RECIF", 2, 5, true}, {"ANCRE", 4, 3, false}, {"ILE", 5, 2, true}})});
+    AppState.difficulty = 2;
+    int drawnAgain = 0;
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        std::srand(seed);
+        ASSERT_TRUE(prepareLevel(0));
+        if (preparationAttempts() == 1) continue;
+        drawnAgain += 1;
+        EXPECT_FALSE(anyWordStanding()) << "seed " << seed << ": " << boardPicture();
+        ASSERT_TRUE(replayWholeLog()) << "seed " << seed;
+    }
+    EXPECT_GT(drawnAgain, 0) << "no start needed a second preparation: the case is no longer exercised";
+}
+
 TEST_F(PrepareLevelTest, NoStartShowsAWordAndReplayRestoresTheSolution) {
     useLevels(handMade());
     for (unsigned seed = 1; seed <= 200; ++seed)
