@@ -117,13 +117,21 @@ bool startLevel(int n) {
     return true;
 }
 
+float levelCameraDistance(uint32_t width, uint32_t height) {
+    // The longer side counts for at most half as much again as the shorter: a long, thin board
+    // framed by its length alone would sit far off, a strip across the middle of the screen,
+    // when the frame fitted round it (which only ever moves the camera back) can bring it closer.
+    uint32_t longer = std::max(width, height), shorter = std::min(width, height);
+    return 0.09f * std::min(static_cast<float>(longer), 1.5f * static_cast<float>(shorter));
+}
+
 void rebuildBoardView() {
     clearBoardLists();
     clearTrail();
     buildLetterList();
     Hooks.buildSceneLists();
     LevelCamera = PlayCameraDefault;
-    LevelCamera.distance = 0.09f * static_cast<float>(std::max(Board.width, Board.height));
+    LevelCamera.distance = levelCameraDistance(Board.width, Board.height);
     Hooks.frameCamera(LevelCamera);
     PlayCamera = LevelCamera;
     useOrbitCamera();

@@ -15,8 +15,11 @@ extern CameraPose LevelCamera;
 // list, cameras, selection of block 0, moves 0, HUD. False (nothing changed) when the level
 // set has no level n.
 bool startLevel(int n);
+// The level camera's first distance for a board of width x height cells: 0.09 a cell of its
+// longer side, counted at most 1.5 times the shorter.
+float levelCameraDistance(uint32_t width, uint32_t height);
 // Rebuilds the block list and the scene lists for the board as it stands, sets the level's
-// orbit camera (distance 0.09 x the larger side) and makes it the active camera.
+// orbit camera (levelCameraDistance) and makes it the active camera.
 void rebuildBoardView();
 // After a solved (or skipped) level: offers the record, then starts the next level; false
 // after level 5 or when the set has no next level.

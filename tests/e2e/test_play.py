@@ -17,6 +17,9 @@ LEVEL_TOOL = os.path.join(BUILD_DIR, "quorvane-levels")
 CORRIDOR = "\n".join("level\ncode %s\ngrid\n#####\n#AT.#\n#####\nend\nword AT 1 1 across\n" % code
                      for code in ("ABCDE", "FGHIJ", "KLMNO", "PQRST", "UVWXY", "ZABCD"))
 
+# The same, seven times as long as it is deep.
+LONG_CORRIDOR = CORRIDOR.replace("#####", "#" * 21).replace("#AT.#", "#AT" + "." * 17 + "#")
+
 MOVES_BOX = (0.66, 0.08, 0.99, 0.15)   # the move counter under "Moves"
 BOARD_BOX = (0.0, 0.22, 1.0, 1.0)       # below the HUD
 
@@ -41,11 +44,11 @@ class Play(GameTestCase):
         run.key("space")
         return run.wait_for_pixels(lambda *shot: not big_message(shot) and board_shown(*shot))
 
-    def corridor_run(self, levels=6, start=True):
+    def corridor_run(self, levels=6, start=True, corridor=CORRIDOR):
         run = self.game()
         source = os.path.join(run.root, "corridor.txt")
         with open(source, "w") as f:
-            f.write("\n".join(CORRIDOR.split("\n\n")[:levels]))
+            f.write("\n".join(corridor.split("\n\n")[:levels]))
         subprocess.run([LEVEL_TOOL, "build", source, run.path("data/level/english.lvl")], check=True,
                        stdout=subprocess.DEVNULL)
         if not start:
@@ -145,6 +148,16 @@ class Play(GameTestCase):
         run.close_window()
         self.assertEqual(run.wait(), 0, run.stderr)
         self.assertTrue(run.exists("config.ini"))
+
+    def test_a_long_level_lies_across_the_whole_width(self):
+        # Framed by its length, not pushed back as far as a square board of that side would be:
+        # its walls reach near both sides of the window instead of a strip in the middle.
+        run = self.corridor_run(corridor=LONG_CORRIDOR)
+        shot = self.start_playing(run)
+        walls = pixels_where(shot, sandstone, BOARD_BOX)
+        self.assertGreater(span(walls), 0.85 * shot[0])
+        run.terminate()
+        self.assertEqual(run.wait(), 0, run.stderr)
 
     def test_level_set_too_short_for_a_game_is_refused_at_start(self):
         # Refused, and the game starts on the first set that can be played instead.

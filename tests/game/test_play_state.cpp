@@ -72,7 +72,7 @@ TEST_F(PlayStateTest, StartLevelSetsUpPlay) {
     EXPECT_EQ(3u, LetterList.size());
     EXPECT_EQ(LetterList[0].column, Board.selX);
     EXPECT_EQ(LetterList[0].row, Board.selY);
-    EXPECT_NEAR(0.09f * std::max(Board.width, Board.height), PlayCamera.distance, 1e-5);
+    EXPECT_NEAR(levelCameraDistance(Board.width, Board.height), PlayCamera.distance, 1e-5);
     EXPECT_EQ(&PlayCamera, AppState.camera);
     EXPECT_EQ(0, AppState.cameraMode);
     EXPECT_EQ(2, calls.lastThemeLevel);
