@@ -266,8 +266,8 @@ void prepareOnce(int n) {
 bool prepareLevel(int n) {
     if (n < 0 || static_cast<uint32_t>(n) >= LevelSet.count) return false;
     // Now and then the blocks of a word are locked where they stand: no backward slide can
-    // take any of them away in this orientation (open floor on both sides of one, the others
-    // wedged), and the scramble leaves the word standing. Then the whole preparation is drawn
+    // take any of them away (open floor on both sides of one, the others wedged, a decoy among
+    // them), and the scramble leaves the word standing. Then the whole preparation is drawn
     // again from the next numbers, so the player never starts with a word already made.
     PreparationAttempts = 0;
     do {
