@@ -490,7 +490,8 @@ CandidateVerdict judgeCandidate(const LevelSetRecord& set, int index, int minimu
     // At most one above the floor or the place's target, whichever is higher: the set then
     // rises by one or two moves a level instead of leaping ahead of what later levels can reach.
     int maximumPar = std::min(MaximumPar[index], std::max(minimumPar + 1, static_cast<int>(TargetPar[index])));
-    // four and five words need more room to be solved and proven
+    // Four and five words need more room to be solved and proven: the starts after the first
+    // get BudgetScale times the budget.
     CandidateVerdict verdict = measureStarts(index, 1, minimumPar, maximumPar, settings, BudgetScale[index], judgement.normal, why);
     if (verdict != CandidateKept) return verdict;
     if (judgement.normal.medianMoves < minimumPar) {

@@ -386,7 +386,6 @@ void drawWallLetterShadows() {
         if (item.visible && item.kind == 20 && letterModel(item.letter)) drawWallLetterShadow(item);
 }
 
-
 // The walls flattened onto the ground, one triangle at a time (under the shadow matrix).
 void projectWalls() {
     for (const BoardItem& item : WallList)
